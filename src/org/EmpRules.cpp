@@ -4,6 +4,7 @@
 #include "base/SafeText.h"
 #include "db/Database.h"
 #include "org/EmployeeStore.h"
+#include "org/SpecialDeductionStore.h"
 
 namespace {
 
@@ -95,6 +96,7 @@ EmployeeRecord EmpRecordToSave(const EmpInput &input, const EmpEditState &state)
     e.startDate = input.entryDate;
     e.endDate = input.inService ? state.storedEndDate : input.departureDate;
     e.deleted = f.deleted;
+    e.taxStatus = f.taxStatus.trimmed();
     return e;
 }
 
@@ -140,7 +142,10 @@ EmpDeleteResult DeleteEmp(EmployeeStore &store, MessageService &messages, const 
         messages.showWarning(EmpText::InUse);
         return EmpDeleteResult::InUse;
     }
-    if (!store.remove(empId)) {
+    // His declared deductions go with him.
+    Transaction tx(store.database());
+    if (!tx.isActive() || !store.remove(empId) ||
+        !SpecialDeductionStore(store.database()).removeAllOf(empId) || !tx.commit()) {
         messages.showError(EmpText::DeleteFailed);
         return EmpDeleteResult::Failed;
     }

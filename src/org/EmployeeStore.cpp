@@ -7,7 +7,7 @@ namespace {
 
 const QString kRecordColumns = QStringLiteral(
     "select EmpID, EmpName, DeptID, IDCardNo, Sex, EmpType, nationality, Tel, Address, Remark, "
-    "BankName, CardNo, EmpState, StartDate, EndDate, Deleted from Employee ");
+    "BankName, CardNo, EmpState, StartDate, EndDate, Deleted, TaxStatus from Employee ");
 
 // In the order of EmployeeListRow::Field, then state and flag.
 const QString kListColumns = QStringLiteral(
@@ -40,7 +40,8 @@ QVariantList recordValues(const EmployeeRecord &e)
             e.empState,
             dateValue(e.startDate),
             dateValue(e.endDate),
-            e.deleted ? 1 : 0};
+            e.deleted ? 1 : 0,
+            e.taxStatus.isEmpty() ? QVariant() : QVariant(e.taxStatus)};
 }
 
 } // namespace
@@ -74,6 +75,7 @@ std::optional<QList<EmployeeRecord>> EmployeeStore::byId(const QString &empId)
         e.startDate = QDate::fromString(rows->text(r, 13), Qt::ISODate);
         e.endDate = QDate::fromString(rows->text(r, 14), Qt::ISODate);
         e.deleted = rows->value(r, 15).toLongLong() != 0;
+        e.taxStatus = rows->text(r, 16);
         result.append(e);
     }
     return result;
@@ -112,8 +114,8 @@ bool EmployeeStore::insertAll(const QList<EmployeeRecord> &employees)
 {
     Statement st = m_db.prepare(QStringLiteral(
         "insert into Employee (EmpID, EmpName, DeptID, IDCardNo, Sex, EmpType, nationality, Tel, "
-        "Address, Remark, BankName, CardNo, EmpState, StartDate, EndDate, Deleted) values "
-        "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        "Address, Remark, BankName, CardNo, EmpState, StartDate, EndDate, Deleted, TaxStatus) "
+        "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     if (!st.isValid()) {
         return false;
     }
@@ -149,7 +151,8 @@ bool EmployeeStore::update(const EmployeeRecord &e)
     return m_db.exec(QStringLiteral("update Employee set EmpName = ?, DeptID = ?, IDCardNo = ?, "
                                     "Sex = ?, EmpType = ?, nationality = ?, Tel = ?, Address = ?, "
                                     "Remark = ?, BankName = ?, CardNo = ?, EmpState = ?, "
-                                    "StartDate = ?, EndDate = ?, Deleted = ? where EmpID = ?"),
+                                    "StartDate = ?, EndDate = ?, Deleted = ?, TaxStatus = ? "
+                                    "where EmpID = ?"),
                      values);
 }
 

@@ -9,6 +9,8 @@
 #include "payroll/PayrollTexts.h"
 #include "payroll/WageItemRules.h"
 #include "payroll/WageSheet.h"
+#include "payroll/WageSheetStore.h"
+#include "tax/TaxSettings.h"
 
 #include <algorithm>
 #include <QCollator>
@@ -194,7 +196,14 @@ ImportWriteResult WriteWageImport(Database &db, MessageService &messages, int ye
     }
     WageImportStore store(db);
     progress.begin(ImportText::WriteCaption, ImportText::WriteHint, int(rows.rows.size()));
-    const bool written = store.replaceDraft(year, month, rows.columns, rows.rows, &progress);
+    // The imported month is a new draft: it is withheld by the method in force, like a
+    // generated one.
+    Transaction tx(db);
+    const auto method = tx.isActive() ? TaxSettingsStore(db).method() : std::nullopt;
+    const bool written = method &&
+                         store.replaceDraft(year, month, rows.columns, rows.rows, &progress) &&
+                         WageSheetStore(db).setSheetMethod(year, month, 1, *method) &&
+                         tx.commit();
     progress.finish();
     if (!written) {
         messages.showError(ImportText::WriteFailed);

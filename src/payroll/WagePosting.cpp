@@ -3,6 +3,7 @@
 #include "base/MessageService.h"
 #include "base/Progress.h"
 #include "db/Database.h"
+#include "payroll/CumulativePosting.h"
 #include "payroll/PayrollTexts.h"
 #include "payroll/WageComputation.h"
 #include "payroll/WageItemStore.h"
@@ -128,7 +129,8 @@ bool PostWageSheet(Database &db, const TaxRates &rates, MessageService &messages
 {
     WageSheetStore store(db);
     const auto rows = store.postingRows(year, month, run);
-    if (!rows) {
+    const auto method = store.sheetMethod(year, month, run);
+    if (!rows || !method) {
         messages.showError(WageText::PostFailed + u'\n' + db.lastError());
         return false;
     }
@@ -136,7 +138,10 @@ bool PostWageSheet(Database &db, const TaxRates &rates, MessageService &messages
         messages.showInfo(WageText::NothingToPost);
         return false;
     }
-    const PostResult result = PostWageRows(db, rates, postingDate, *rows, year, month, progress);
+    const PostResult result =
+        *method == TaxMethod::Cumulative
+            ? PostCumulativeSheet(db, rates, postingDate, year, month, run, progress)
+            : PostWageRows(db, rates, postingDate, *rows, year, month, progress);
     if (result.alreadyPosted) {
         messages.showInfo(WageText::AlreadyPosted);
     } else if (!result.ok) {

@@ -10,6 +10,7 @@
 #include "payroll/WageItemStore.h"
 #include "payroll/WageRowWriter.h"
 #include "payroll/WageSheetStore.h"
+#include "tax/CumulativeLedger.h"
 #include "tax/TaxRates.h"
 
 WageSheet::WageSheet(Database &db, const TaxRates &rates) : m_db(db), m_rates(rates)
@@ -27,14 +28,99 @@ bool WageSheet::fail(const QString &message)
 bool WageSheet::read(const WageSheetLayout &layout, const SheetPeriod &period)
 {
     close();
-    auto rows = WageSheetStore(m_db).readRows(layout, period.year, period.month, period.run);
-    if (!rows) {
+    WageSheetStore store(m_db);
+    auto rows = store.readRows(layout, period.year, period.month, period.run);
+    const auto method = store.sheetMethod(period.year, period.month, period.run);
+    if (!rows || !method) {
         return fail(WageText::DbQueryFailed + u'\n' + m_db.lastError());
     }
     m_layout = layout;
     m_period = period;
     m_rows = std::move(*rows);
     m_writer = std::make_unique<WageRowWriter>(m_db, m_layout);
+    if (*method == TaxMethod::Monthly) {
+        return true;
+    }
+    bool ok = false;
+    if (period.posted) {
+        // A posted month shows what was written; nothing is computed again.
+        m_withholding.describe(*method, period.year, period.month);
+        ok = readPostedWithholding();
+    } else {
+        ok = m_withholding.read(m_db, period.year, period.month, period.run, *method) &&
+             refreshDraft();
+    }
+    if (!ok) {
+        const QString error = m_lastError.isEmpty() ? m_db.lastError() : m_lastError;
+        close();
+        return fail(WageText::DbQueryFailed + u'\n' + error);
+    }
+    return true;
+}
+
+bool WageSheet::compute(WageRow &row, WithholdingFigures *figures)
+{
+    const WageTaxContext context = m_withholding.contextOf(row);
+    CumulativeWageOutcome outcome;
+    if (!ComputeWageRow(m_layout, m_rates, context, row, &outcome)) {
+        return fail(MissingRatesMessage(row.empType(), m_rates, context));
+    }
+    if (figures) {
+        *figures = outcome.withholding;
+    }
+    return true;
+}
+
+bool WageSheet::refreshDraft()
+{
+    m_figures.assign(m_rows.size(), WithholdingFigures());
+    std::vector<std::size_t> moved;
+    std::vector<WageRow> computed;
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        WageRow row = m_rows[i];
+        if (!compute(row, &m_figures[i])) {
+            // Without the tables the rows stay as stored; saving one says why.
+            m_lastError.clear();
+            return true;
+        }
+        if (row.amounts() != m_rows[i].amounts()) {
+            moved.push_back(i);
+            computed.push_back(std::move(row));
+        }
+    }
+    if (moved.empty()) {
+        return true;
+    }
+    Transaction tx(m_db);
+    for (const WageRow &row : computed) {
+        if (!tx.isActive() || !m_writer->update(row)) {
+            return false;
+        }
+    }
+    if (!tx.commit()) {
+        return false;
+    }
+    for (std::size_t k = 0; k < moved.size(); ++k) {
+        m_rows[moved[k]] = std::move(computed[k]);
+    }
+    return true;
+}
+
+bool WageSheet::readPostedWithholding()
+{
+    const auto stored = CumulativeLedger::readMonth(m_db, m_period.year, m_period.month);
+    if (!stored) {
+        return false;
+    }
+    QHash<QString, WithholdingFigures> byCode;
+    for (const CumulativeLedgerRow &r : *stored) {
+        byCode.insert(EmpCodeKey(r.empId), r.figures);
+    }
+    m_figures.clear();
+    m_figures.reserve(m_rows.size());
+    for (const WageRow &row : m_rows) {
+        m_figures.push_back(byCode.value(EmpCodeKey(row.empId())));
+    }
     return true;
 }
 
@@ -83,6 +169,8 @@ void WageSheet::close()
     m_period = {};
     m_layout = WageSheetLayout();
     m_rows.clear();
+    m_withholding.clear();
+    m_figures.clear();
     m_writer.reset();
 }
 
@@ -97,7 +185,20 @@ bool WageSheet::saveRow(int index, WageRow edited, WageRow *before)
     if (!isOpen() || index < 0 || index >= rowCount()) {
         return fail(WageText::SaveRowFailed);
     }
-    if (!ComputeWageRow(m_layout, m_rates, edited)) {
+    WithholdingFigures figures;
+    if (isCumulative()) {
+        // The bonus is taxed on its own once a year: a second one must be merged first.
+        const int b = m_layout.column(WageResult::Bonus);
+        const Money bonus = edited.amount(b);
+        const WageTaxContext context = m_withholding.contextOf(edited);
+        if (!bonus.isZero() && bonus != row(index).amount(b) && context.bonusSeparate() &&
+            context.yearToDate.separateBonusTaken) {
+            return fail(WageText::SecondSeparateBonus(edited.empName()));
+        }
+        if (!compute(edited, &figures)) {
+            return false;
+        }
+    } else if (!ComputeWageRow(m_layout, m_rates, edited)) {
         return fail(MissingRatesMessage(edited.empType(), m_rates));
     }
     if (!m_writer->update(edited)) {
@@ -108,6 +209,75 @@ bool WageSheet::saveRow(int index, WageRow edited, WageRow *before)
         *before = std::move(stored);
     }
     stored = std::move(edited);
+    if (isCumulative()) {
+        m_figures[std::size_t(index)] = figures;
+    }
+    return true;
+}
+
+const WithholdingFigures *WageSheet::withholdingOf(int index) const
+{
+    if (!isCumulative() || index < 0 || index >= int(m_figures.size())) {
+        return nullptr;
+    }
+    return &m_figures[std::size_t(index)];
+}
+
+bool WageSheet::isBonusMerged(int index) const
+{
+    return isCumulative() && index >= 0 && index < rowCount() &&
+           (m_withholding.isMerged(row(index).wageId) || !m_withholding.separateBonusAllowed());
+}
+
+bool WageSheet::setBonusMerged(MessageService &messages, int index, bool merged)
+{
+    if (!isOpen() || index < 0 || index >= rowCount()) {
+        return false;
+    }
+    if (!isCumulative()) {
+        messages.showInfo(WageText::MergeOnlyCumulative);
+        return false;
+    }
+    if (m_period.posted || row(index).isPosted()) {
+        messages.showInfo(WageText::NoChangeToPosted);
+        return false;
+    }
+    if (!m_withholding.separateBonusAllowed()) {
+        messages.showInfo(WageText::MergeOnlyBeforeEnd);
+        return false;
+    }
+    if (isBonusMerged(index) == merged) {
+        return true;
+    }
+    WageRow edited = row(index);
+    m_withholding.setMerged(edited.wageId, merged);
+    const WageTaxContext context = m_withholding.contextOf(edited);
+    const Money bonus = edited.amount(m_layout.column(WageResult::Bonus));
+    WithholdingFigures figures;
+    QString error;
+    if (!merged && !bonus.isZero() && context.yearToDate.separateBonusTaken) {
+        error = WageText::SecondSeparateBonus(edited.empName());
+    } else if (!compute(edited, &figures)) {
+        error = m_lastError;
+    } else {
+        Transaction tx(m_db);
+        if (!tx.isActive() || !WageSheetStore(m_db).setBonusMerged(edited.wageId, merged) ||
+            !m_writer->update(edited) || !tx.commit()) {
+            error = m_db.failureText(WageText::SaveRowFailed);
+        }
+    }
+    if (!error.isEmpty()) {
+        m_withholding.setMerged(edited.wageId, !merged);
+        m_lastError = error;
+        if (error == WageText::SecondSeparateBonus(edited.empName())) {
+            messages.showInfo(error);
+        } else {
+            messages.showError(error);
+        }
+        return false;
+    }
+    m_rows[std::size_t(index)] = std::move(edited);
+    m_figures[std::size_t(index)] = figures;
     return true;
 }
 
@@ -164,11 +334,19 @@ bool WageSheet::addTempEmployee(MessageService &messages, const RdEmployee &emp)
     row.wageTimes = m_period.run;
     row.resetAmounts(m_layout.columnCount());
     row.setAmount(m_layout.column(WageResult::Deduction), set.baseMoney());
+    WithholdingFigures figures;
+    if (isCumulative() && !compute(row, &figures)) {
+        messages.showError(m_lastError);
+        return false;
+    }
     if (!m_writer->insert(row)) {
         messages.showError(WageText::SaveRowFailed + u'\n' + m_db.lastError());
         return false;
     }
     m_rows.push_back(std::move(row));
+    if (isCumulative()) {
+        m_figures.push_back(figures);
+    }
     return true;
 }
 
@@ -205,6 +383,9 @@ bool WageSheet::removeTempEmployee(MessageService &messages, int index, WageRow 
         *removed = std::move(m_rows[std::size_t(index)]);
     }
     m_rows.erase(m_rows.begin() + index);
+    if (isCumulative()) {
+        m_figures.erase(m_figures.begin() + index);
+    }
     return true;
 }
 
@@ -219,14 +400,22 @@ bool WageSheet::computeAll(MessageService &messages, Progress &progress)
         messages.showInfo(WageText::AlreadyPosted);
         return false;
     }
+    // The earlier months and the declarations as they are now.
+    if (isCumulative() &&
+        !m_withholding.read(m_db, m_period.year, m_period.month, m_period.run, method())) {
+        messages.showError(WageText::ComputeFailed + u'\n' + m_db.lastError());
+        return false;
+    }
     std::vector<WageRow> computed = m_rows;
+    std::vector<WithholdingFigures> figures(isCumulative() ? computed.size() : 0);
     progress.begin(WageText::ComputeCaption, WageText::ComputeHint, int(computed.size()));
     Transaction tx(m_db);
     QString error = tx.isActive() ? QString() : m_db.lastError();
     for (std::size_t i = 0; error.isEmpty() && i < computed.size(); ++i) {
         WageRow &row = computed[i];
-        if (!ComputeWageRow(m_layout, m_rates, row)) {
-            error = MissingRatesMessage(row.empType(), m_rates);
+        if (isCumulative() ? !compute(row, &figures[i])
+                           : !ComputeWageRow(m_layout, m_rates, row)) {
+            error = isCumulative() ? m_lastError : MissingRatesMessage(row.empType(), m_rates);
         } else if (!m_writer->update(row)) {
             error = m_db.lastError();
         }
@@ -242,6 +431,7 @@ bool WageSheet::computeAll(MessageService &messages, Progress &progress)
         return false;
     }
     m_rows = std::move(computed);
+    m_figures = std::move(figures);
     return true;
 }
 

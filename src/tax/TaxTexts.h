@@ -15,6 +15,13 @@ inline QString royalty() { return QStringLiteral("稿酬"); }
 inline QString royaltyReduction() { return QStringLiteral("稿酬减免"); }
 inline QString franchiseLease() { return QStringLiteral("特许权财产租赁"); }
 inline QString interest() { return QStringLiteral("利息股息偶然所得"); }
+// The band tables of today's law, each its own TaxType (EmpType the same, as the contract and
+// labour sets have it), and the TaxBase row of the monthly deduction both wage tables carry.
+inline QString annualTable() { return QStringLiteral("综合所得年度"); }
+inline QString monthlyTable() { return QStringLiteral("综合所得月度"); }
+inline QString servicePrepayTable() { return QStringLiteral("劳务报酬预扣"); }
+inline QString businessTable() { return QStringLiteral("经营所得"); }
+inline QString comprehensiveBase() { return QStringLiteral("综合所得"); }
 
 inline QString saveFailed() { return QStringLiteral("保存失败！"); }
 inline QString amountTooLarge() { return QStringLiteral("输入金额太大！"); }

@@ -2,6 +2,7 @@
 #include "TestApp.h"
 
 #include "base/Password.h"
+#include "db/Schema.h"
 
 #include <QFile>
 
@@ -26,7 +27,7 @@ TEST(Cli, CreateAndCheckDatabase)
 
     r = cli({QStringLiteral("check-database"), path});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral("版本: 3")));
+    EXPECT_TRUE(r.out.contains(QStringLiteral("版本: %1").arg(Schema::kCurrentVersion)));
     EXPECT_TRUE(r.out.contains(QStringLiteral("表: TaxIncome")));
     EXPECT_TRUE(r.out.contains(QStringLiteral("检查: ok")));
 

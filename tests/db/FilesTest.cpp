@@ -47,7 +47,8 @@ TEST(Export, AggregatesNamedAsMoneyAreWrittenInYuan)
     RecordingFileOpener opener;
     ScriptedMessageService messages;
     const QString path = ExportToExcel(app.db(),
-                                       QStringLiteral("select sum(BaseMoney) as 合计, count(*) as 人数 from TaxBase"),
+                                       QStringLiteral("select sum(BaseMoney) as 合计, count(*) as 人数 from TaxBase "
+                                                      "where TaxType = '工资所得税'"),
                                        QStringLiteral("合计"), opener, messages, {QStringLiteral("合计")});
     ASSERT_FALSE(path.isEmpty());
     QProcess p;
@@ -96,7 +97,10 @@ TEST(Compact, ReplacesTheFileWithAnEncryptedCopyKeepingEverything)
     ASSERT_TRUE(db.open(app.dbPath(), DatabasePassword()));
     EXPECT_FALSE(Database().open(app.dbPath(), QStringLiteral("wrong")));
     EXPECT_EQ(db.userVersion(), Schema::kCurrentVersion);
-    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from TaxRate"))->toInt(), 35);
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from TaxRate where TaxType not in "
+                                       "('综合所得年度', '综合所得月度', '劳务报酬预扣', '经营所得')"))
+                  ->toInt(),
+              35);
     ASSERT_TRUE(db.exec(QStringLiteral("insert into Wage (WageYear, EmpId) values (2005, 'b')")));
     EXPECT_EQ(db.lastInsertId(), 2);  // the autonumber survived
 }

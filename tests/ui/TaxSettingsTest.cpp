@@ -129,7 +129,7 @@ private slots:
         QCOMPARE(d.chineseEdit()->text(), QStringLiteral("0.00"));
         QCOMPARE(taxBase("中方"), Money());
         QCOMPARE(taxBase("外方"), M("123456789.99"));
-        QCOMPARE(scalarMoney(QStringLiteral("select count(*) from TaxBase")), Money::fromRaw(2));
+        QCOMPARE(scalarMoney(QStringLiteral("select count(*) from TaxBase where TaxType = '工资所得税'")), Money::fromRaw(2));
         QCOMPARE(scalarMoney(QStringLiteral("select max(BaseMoney) from TaxRate where TaxType = '工资所得税' and EmpType = '中方'")),
                  Money());
         QCOMPARE(scalarMoney(QStringLiteral("select min(BaseMoney) from TaxRate where TaxType = '工资所得税' and EmpType = '外方'")),
