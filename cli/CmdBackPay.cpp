@@ -59,7 +59,8 @@ struct Run
             ctx.err << "打开数据库失败: " << db.lastError() << '\n';
             return false;
         }
-        LoadAllTaxRates(db, rates, messages);
+        CliSupport::bringUpToDate(ctx.err, db);
+        LoadEveryTaxRateSet(db, rates, messages);
         return true;
     }
 

@@ -2,6 +2,7 @@
 // messages as the department and employee dialogs. A refusal prints the dialog's message on
 // standard error and exits with 2; a database failure exits with 1.
 
+#include "CliSupport.h"
 #include "Command.h"
 
 #include "base/AppEnv.h"
@@ -58,6 +59,7 @@ bool openDb(CliContext &ctx, const CliOptions &opts, Database &db)
         ctx.err << "打开数据库失败: " << db.lastError() << '\n';
         return false;
     }
+    CliSupport::bringUpToDate(ctx.err, db);
     return true;
 }
 

@@ -52,6 +52,7 @@ bool openDb(CliContext &ctx, const CliOptions &opts, Database &db)
         ctx.err << "打开数据库失败: " << db.lastError() << '\n';
         return false;
     }
+    CliSupport::bringUpToDate(ctx.err, db);
     return true;
 }
 

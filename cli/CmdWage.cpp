@@ -26,7 +26,8 @@ namespace {
 const QString kUsage = QStringLiteral(
     "wage generate 年 月 [--copy] [--continue|--replace] | set 年 月 员工编号 列 金额 | "
     "add-temp 年 月 员工编号 | remove-temp 年 月 员工编号 | compute 年 月 | clear-drafts | "
-    "show 年 月 [--csv] | post 年 月 --date yyyy-mm-dd  [--db 文件]");
+    "show 年 月 [--csv] | post 年 月 --date yyyy-mm-dd | bonus-merge 年 月 员工编号 yes|no  "
+    "[--db 文件]");
 const QStringList kValued{"--db", "--date"};
 const QStringList kKnown = kValued + QStringList{"--copy", "--continue", "--replace", "--csv"};
 
@@ -40,7 +41,7 @@ struct Run
         if (!CliSupport::openDatabase(ctx, db)) {
             return false;
         }
-        LoadAllTaxRates(db, rates, messages);
+        LoadEveryTaxRateSet(db, rates, messages);
         return true;
     }
 
@@ -142,6 +143,9 @@ int setAmount(Run &run, int year, int month, const QStringList &pos)
         return CliSupport::refuse(run.ctx, TaxText::notAnAmount(pos[5]));
     }
     if (!sheet.setAmount(row, column, *amount)) {
+        if (sheet.lastWasRefusal()) {
+            return CliSupport::refuse(run.ctx, sheet.lastError());
+        }
         run.messages.showError(sheet.lastError());
         return 1;
     }
@@ -273,6 +277,30 @@ int post(Run &run, int year, int month)
     return 0;
 }
 
+int bonusMerge(Run &run, int year, int month, const QStringList &pos)
+{
+    const QString answer = pos[4];
+    if (answer != QLatin1String("yes") && answer != QLatin1String("no")) {
+        return CliSupport::usage(run.ctx, kUsage);
+    }
+    WageSheet sheet(run.db, run.rates);
+    if (!run.loadDraft(sheet, year, month)) {
+        return run.messages.exitCode();
+    }
+    const int row = sheet.findEmployee(pos[3]);
+    if (row < 0) {
+        return CliSupport::refuse(run.ctx, EmpText::NotFound);
+    }
+    if (!sheet.setBonusMerged(run.messages, row, answer == QLatin1String("yes"))) {
+        return run.messages.exitCode();
+    }
+    const WageRow &r = sheet.row(row);
+    run.ctx.out << r.empId() << '\t' << "一次性奖金" << '\t'
+                << (sheet.isBonusMerged(row) ? "并入工资" : "单独计税") << '\t' << "纳税额 "
+                << FormatMoney(r.amount(sheet.layout().column(WageResult::Tax))) << '\n';
+    return 0;
+}
+
 int wageCommand(CliContext &ctx)
 {
     if (!CliSupport::onlyKnownOptions(ctx, kKnown)) {
@@ -282,7 +310,8 @@ int wageCommand(CliContext &ctx)
     const QString sub = pos.value(0);
     static const QHash<QString, int> argCount{
         {"generate", 3}, {"set", 6},          {"add-temp", 4}, {"remove-temp", 4},
-        {"compute", 3},  {"clear-drafts", 1}, {"show", 3},     {"post", 3}};
+        {"compute", 3},  {"clear-drafts", 1}, {"show", 3},     {"post", 3},
+        {"bonus-merge", 5}};
     if (!argCount.contains(sub) || pos.size() != argCount.value(sub)) {
         return CliSupport::usage(ctx, kUsage);
     }
@@ -317,6 +346,9 @@ int wageCommand(CliContext &ctx)
     if (sub == QLatin1String("post")) {
         return post(run, year, month);
     }
+    if (sub == QLatin1String("bonus-merge")) {
+        return bonusMerge(run, year, month, pos);
+    }
     WageSheet sheet(run.db, run.rates);
     if (!sheet.clearDrafts(run.messages)) {
         return run.messages.exitCode();
@@ -326,7 +358,8 @@ int wageCommand(CliContext &ctx)
 }
 
 const CliCommand wage("wage",
-                      "wage generate|set|add-temp|remove-temp|compute|clear-drafts|show|post …  "
+                      "wage generate|set|add-temp|remove-temp|compute|clear-drafts|show|post|"
+                      "bonus-merge …  "
                       "工资计算",
                       wageCommand);
 

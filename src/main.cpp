@@ -74,7 +74,7 @@ int main(int argc, char *argv[])
     DesktopStartup startup(session, files);
     // The tax rate sets load between the connection and the company record.
     startup.hooks().loadRateSets = [&session] {
-        return LoadAllTaxRates(session.db(), session.taxRates(), session.messages());
+        return LoadEveryTaxRateSet(session.db(), session.taxRates(), session.messages());
     };
     if (!startup.run()) {
         return 0;

@@ -156,6 +156,13 @@ bool EmployeeStore::update(const EmployeeRecord &e)
                      values);
 }
 
+bool EmployeeStore::setTaxStatus(const QString &empId, const QString &status)
+{
+    return m_db.exec(QStringLiteral("update Employee set TaxStatus = ? where EmpID = ?"),
+                     {status.isEmpty() ? QVariant() : QVariant(status), empId}) &&
+           m_db.changes() == 1;
+}
+
 bool EmployeeStore::remove(const QString &empId)
 {
     return m_db.exec(QStringLiteral("delete from Employee where EmpID = ?"), {empId});

@@ -22,6 +22,14 @@ WageSheet::~WageSheet() = default;
 bool WageSheet::fail(const QString &message)
 {
     m_lastError = message;
+    m_refused = false;
+    return false;
+}
+
+bool WageSheet::refuse(const QString &message)
+{
+    fail(message);
+    m_refused = true;
     return false;
 }
 
@@ -193,7 +201,7 @@ bool WageSheet::saveRow(int index, WageRow edited, WageRow *before)
         const WageTaxContext context = m_withholding.contextOf(edited);
         if (!bonus.isZero() && bonus != row(index).amount(b) && context.bonusSeparate() &&
             context.yearToDate.separateBonusTaken) {
-            return fail(WageText::SecondSeparateBonus(edited.empName()));
+            return refuse(WageText::SecondSeparateBonus(edited.empName()));
         }
         if (!compute(edited, &figures)) {
             return false;
@@ -284,7 +292,7 @@ bool WageSheet::setBonusMerged(MessageService &messages, int index, bool merged)
 bool WageSheet::setAmount(int index, int column, Money value, WageRow *before)
 {
     if (!isEditable(index, column)) {
-        return fail(WageText::NoChangeToPosted);
+        return refuse(WageText::NoChangeToPosted);
     }
     WageRow edited = row(index);
     edited.setAmount(column, value);

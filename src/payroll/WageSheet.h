@@ -50,6 +50,8 @@ public:
     const std::vector<WageRow> &rows() const { return m_rows; }
     // What the last failed operation had to say (a message fit for the user).
     QString lastError() const { return m_lastError; }
+    // Whether that was a refusal of the input (a rule said no) rather than a failure.
+    bool lastWasRefusal() const { return m_refused; }
 
     // The method the sheet was generated with. A sheet withheld the cumulative way also has,
     // for each row, the further figures of its withholding (read from the ledger for a posted
@@ -97,6 +99,7 @@ public:
 private:
     bool read(const WageSheetLayout &layout, const SheetPeriod &period);
     bool fail(const QString &message);
+    bool refuse(const QString &message);
     // A draft withheld the cumulative way: every row computed afresh from the earlier months as
     // they are now; the rows whose figures moved (a declaration entered, back pay paid since)
     // are written, in one transaction.
@@ -114,4 +117,5 @@ private:
     std::vector<WithholdingFigures> m_figures; // by row, for a sheet withheld cumulatively
     std::unique_ptr<WageRowWriter> m_writer;
     QString m_lastError;
+    bool m_refused = false;
 };

@@ -3,6 +3,8 @@
 #include "base/Password.h"
 #include "db/Database.h"
 #include "db/Schema.h"
+#include "shell/Session.h"
+#include "tax/TaxRates.h"
 
 LoginAttempts::Result LoginAttempts::press(const QString &typedName, const QString &password)
 {
@@ -96,6 +98,16 @@ QString AddUserMessage(AddUserCheck check)
 bool UpgradeAtLogin(Database &db)
 {
     return Schema::upgrade(db);
+}
+
+void LoadTablesTheUpgradeBrought(Session &session)
+{
+    const TaxRates &rates = session.taxRates();
+    if (rates.annual().isLoaded() && rates.monthly().isLoaded() &&
+        rates.servicePrepay().isLoaded() && rates.business().isLoaded()) {
+        return;
+    }
+    LoadTodaysLawRates(session.db(), session.taxRates(), session.messages());
 }
 
 QString UpgradeFailedMessage(const Database &db)

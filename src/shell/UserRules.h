@@ -6,6 +6,7 @@
 #include <QString>
 
 class Database;
+class Session;
 
 // The checks of the login, change-password and add-user dialogs, in the order the dialogs
 // run them. Each returns the first check that failed, so tests call them without windows.
@@ -49,3 +50,8 @@ bool UpgradeAtLogin(Database &db);
 // What the login and the restore show when that failed: the functions that need the newer
 // columns will fail too, and the clerk should know why.
 QString UpgradeFailedMessage(const Database &db);
+
+// After the upgrade: the band tables of today's law, which a file older than them only has
+// once the upgrade step delivered them, are loaded now when the start-up could not (their
+// failure messages shown then).
+void LoadTablesTheUpgradeBrought(Session &session);

@@ -121,6 +121,20 @@ bool ChangeTaxMethod(Database &db, MessageService &messages, TaxMethod method)
     return true;
 }
 
+bool SaveSeparateBonusUntil(Database &db, const QDate &separateBonusUntil)
+{
+    TaxSettingsStore store(db);
+    Transaction tx(db);
+    return tx.isActive() && store.writeSeparateBonusUntil(separateBonusUntil) && tx.commit();
+}
+
+bool SaveComprehensiveBase(Database &db, Money base)
+{
+    TaxSettingsStore store(db);
+    Transaction tx(db);
+    return tx.isActive() && store.writeComprehensiveBase(base) && tx.commit();
+}
+
 bool SaveWithholdingSettings(Database &db, const QDate &separateBonusUntil, Money base)
 {
     TaxSettingsStore store(db);

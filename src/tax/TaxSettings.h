@@ -57,7 +57,10 @@ private:
 // with the cause. True when the setting is the method asked for afterwards.
 bool ChangeTaxMethod(Database &db, MessageService &messages, TaxMethod method);
 
-// The settings page's other values, saved together in one transaction.
+// The settings page's other values, saved together in one transaction, or one at a time
+// (the command line). False when a statement failed (nothing is then changed).
 bool SaveWithholdingSettings(Database &db, const QDate &separateBonusUntil, Money base);
+bool SaveSeparateBonusUntil(Database &db, const QDate &separateBonusUntil);
+bool SaveComprehensiveBase(Database &db, Money base);
 
 inline const QString DraftBlocksMethodMessage = QStringLiteral("已有草稿中数据，请先清除草稿数据！");

@@ -369,6 +369,7 @@ void MainWindow::backupRestore()
     if (!UpgradeAtLogin(m_session.db())) {
         m_session.messages().showError(UpgradeFailedMessage(m_session.db()));
     }
+    LoadTablesTheUpgradeBrought(m_session);
     // A restored file may belong to another company record: the returns must print its name.
     if (const auto record = CorpInfoStore(m_session.db()).load(); record && *record) {
         m_session.applyCorpInfo(**record);
