@@ -108,7 +108,8 @@ std::optional<QHash<QString, YearToDateRow>> YearToDateStore::read(int year, int
     const QString backPayType = QStringLiteral("补发工资");
 
     Piece sql{QStringLiteral("select EmpId, sum(Income), sum(TaxFree), sum(Special), "
-                             "sum(Withheld), sum(Bonuses), sum(AtMonth) from ("),
+                             "sum(Withheld), sum(Bonuses), sum(AtIncome), sum(AtTaxFree), "
+                             "sum(AtSpecial) from ("),
               {}};
     // The posted sheets: before the month, and the month itself for back pay.
     sql << bound(QStringLiteral("select w.EmpId as EmpId, case when w.WageMonth < ? then "), {month})
@@ -120,22 +121,27 @@ std::optional<QHash<QString, YearToDateRow>> YearToDateStore::read(int year, int
         << bound(QStringLiteral(" else 0 end as Special, 0 as Withheld, 0 as Bonuses, "
                                 "case when w.WageMonth = ? then "),
                  {month})
-        << income << QStringLiteral(" + ") << merged << QStringLiteral(" - ") << taxFree
-        << QStringLiteral(" - ") << special
-        << bound(QStringLiteral(" else 0 end as AtMonth from Wage w left join WageBonusMerged b "
-                                "on b.WageID = w.WageID where w.WageYear = ? and "
-                                "w.WageMonth <= ? and w.WageState = ?"),
+        << income << QStringLiteral(" + ") << merged
+        << bound(QStringLiteral(" else 0 end as AtIncome, case when w.WageMonth = ? then "),
+                 {month})
+        << taxFree
+        << bound(QStringLiteral(" else 0 end as AtTaxFree, case when w.WageMonth = ? then "),
+                 {month})
+        << special
+        << bound(QStringLiteral(" else 0 end as AtSpecial from Wage w left join "
+                                "WageBonusMerged b on b.WageID = w.WageID where w.WageYear = ? "
+                                "and w.WageMonth <= ? and w.WageState = ?"),
                  {year, last, WageText::Posted});
     // Back pay paid this year is income of the month it is paid in.
     sql << bound(QStringLiteral(" union all select EmpId, case when CurrMonth < ? then "
                                 "ReissueMoney else 0 end, 0, 0, 0, 0, case when CurrMonth = ? "
-                                "then ReissueMoney else 0 end from ReissueMonth where "
+                                "then ReissueMoney else 0 end, 0, 0 from ReissueMonth where "
                                 "CurrYear = ? and CurrMonth <= ?"),
                  {month, month, year, last});
     // What was withheld on wages and back pay, and the bonuses taxed on their own.
     sql << bound(QStringLiteral(" union all select EmpId, 0, 0, 0, case when TaxType in (?, ?) "
                                 "then TaxMoney else 0 end, case when TaxType = ? then 1 else 0 "
-                                "end, 0 from TaxIncome where TaxYear = ? and TaxMonth < ? and "
+                                "end, 0, 0, 0 from TaxIncome where TaxYear = ? and TaxMonth < ? and "
                                 "TaxType in (?, ?, ?)"),
                  {WageText::WageTaxType, backPayType, WageText::BonusTaxType, year, month,
                   WageText::WageTaxType, backPayType, WageText::BonusTaxType});
@@ -153,10 +159,12 @@ std::optional<QHash<QString, YearToDateRow>> YearToDateStore::read(int year, int
         r.beforeMonth.special = Money::fromRaw(st.int64(3));
         r.beforeMonth.withheld = Money::fromRaw(st.int64(4));
         r.beforeMonth.separateBonusTaken = st.int64(5) > 0;
-        r.taxableAtMonth = Money::fromRaw(st.int64(6));
+        r.atMonth.income = Money::fromRaw(st.int64(6));
+        r.atMonth.taxFree = Money::fromRaw(st.int64(7));
+        r.atMonth.special = Money::fromRaw(st.int64(8));
         YearToDateRow &sum = rows[EmpCodeKey(st.text(0))];
         sum.beforeMonth += r.beforeMonth;
-        sum.taxableAtMonth += r.taxableAtMonth;
+        sum.atMonth += r.atMonth;
     }
     if (!st.ok()) {
         return std::nullopt;

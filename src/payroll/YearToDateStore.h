@@ -16,9 +16,9 @@ class Database;
 // (EmpCodeKey).
 struct YearToDateRow
 {
-    YearToDate beforeMonth;  // the months before `month`
-    Money taxableAtMonth;    // the posted month `month` itself: its pay less tax-free pay and
-                             // funds (bonus merged), plus back pay paid in it
+    YearToDate beforeMonth; // the months before `month`
+    YearToDate atMonth;     // the posted month `month` itself (income with merged bonus and the
+                            // back pay paid in it, tax-free income, funds); asked for only
 };
 
 class YearToDateStore
@@ -27,7 +27,7 @@ public:
     explicit YearToDateStore(Database &db) : m_db(db) {}
 
     // The months of `year` before `month`; with `withMonth` also the posted month itself in
-    // taxableAtMonth (back pay taxes a posted month). Nothing when the engine failed.
+    // atMonth (back pay taxes a posted month). Nothing when the engine failed.
     std::optional<QHash<QString, YearToDateRow>> read(int year, int month, bool withMonth = false);
 
 private:

@@ -423,9 +423,11 @@ void BackPayWindow::exportExcel()
     if (m_posted) {
         ExportToExcel(m_db, m_postedSql, m_postedParams, BackPayText::exportName(), m_opener,
                       m_messages, m_postedMoney);
-    } else if (sheetOpen() && RegisterBackPayTax(m_db, m_rates)) {
-        ExportToExcel(m_db, BackPayViewSql(m_months), BackPayText::exportName(), m_opener,
-                      m_messages, BackPayViewComputedColumns(m_months));
+    } else if (sheetOpen()) {
+        if (const auto sql = m_sheet->viewSql()) {
+            ExportToExcel(m_db, *sql, BackPayText::exportName(), m_opener, m_messages,
+                          BackPayViewComputedColumns(m_months));
+        }
     }
 }
 
