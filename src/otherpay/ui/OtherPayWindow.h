@@ -3,6 +3,7 @@
 #include "org/OrgTypes.h"
 #include "otherpay/OtherPayListModel.h"
 #include "otherpay/OtherPayStore.h"
+#include "otherpay/OtherTax.h"
 #include "widgets/BaseWindows.h"
 
 #include <functional>
@@ -94,6 +95,7 @@ private:
     std::optional<Money> leaveAmount(QLineEdit *edit);
     void clearAmountFields();
     void setPerson(const PaymentPerson &person);
+    OtherTaxRule taxRule() const;
     void enterAdd();
     void enterBrowse();
     void setCommands(bool add, bool edit, bool remove);
@@ -111,6 +113,7 @@ private:
     State m_state = State::Browse;
     qint64 m_rowId = 0;
     PaymentPerson m_person;
+    TaxMethod m_method = TaxMethod::Monthly;
     std::function<std::optional<RdEmployee>()> m_pickEmployee;
 
     OtherPayListModel *m_model = nullptr;
