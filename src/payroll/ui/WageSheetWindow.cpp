@@ -122,6 +122,11 @@ void WageSheetWindow::buildUi()
     command(QStringLiteral("过账(&Z)"), &WageSheetWindow::post);
     bar->addSeparator();
     command(QStringLiteral("一次性奖金"), &WageSheetWindow::showBonus);
+    // A sheet withheld the cumulative way: the current row's bonus with the month's income.
+    m_mergeBonus = bar->addAction(QStringLiteral("奖金并入工资"));
+    m_mergeBonus->setCheckable(true);
+    connect(m_mergeBonus, &QAction::triggered, this, &WageSheetWindow::mergeBonus);
+    m_actions << m_mergeBonus;
     command(QStringLiteral("添加临时人员"), &WageSheetWindow::addTempStaff);
     command(QStringLiteral("删除临时人员"), &WageSheetWindow::removeTempStaff);
     command(QStringLiteral("清除草稿数据"), &WageSheetWindow::clearDrafts);
@@ -165,6 +170,7 @@ void WageSheetWindow::buildUi()
                 if (previous.isValid() && current.row() != previous.row()) {
                     m_model->submitRow();
                 }
+                showBonusWay();
             });
     connect(m_model, &WageSheetModel::saveFailed, this,
             [this](const QString &message) { m_messages.showError(message); });
@@ -263,9 +269,35 @@ void WageSheetWindow::sheetChanged()
                                        .arg(p.month)
                                        .arg(p.posted ? WageText::Posted : WageText::Draft)
                                  : QString());
+    if (m_sheet.isCumulative()) {
+        m_period->setText(m_period->text() + TaxMethodName(m_sheet.method()) + QStringLiteral("  "));
+    }
     if (m_model->rowCount() > 0) {
         m_grid->setCurrentIndex(m_model->index(0, WageSheetModel::FixedCount));
     }
+    showBonusWay();
+}
+
+void WageSheetWindow::showBonusWay()
+{
+    const int row = m_grid->currentIndex().row();
+    const int i = m_model->sheetIndex(row);
+    const bool draft = m_sheet.isCumulative() && !m_sheet.period().posted;
+    m_mergeBonus->setEnabled(draft && i >= 0);
+    m_mergeBonus->setChecked(i >= 0 && m_sheet.isBonusMerged(i));
+}
+
+void WageSheetWindow::mergeBonus()
+{
+    const bool wanted = m_mergeBonus->isChecked();
+    savePending();
+    const int row = m_grid->currentIndex().row();
+    if (!m_sheet.isOpen() || m_model->sheetIndex(row) < 0) {
+        showBonusWay();
+        return;
+    }
+    m_model->setBonusMerged(m_messages, row, wanted);
+    showBonusWay();
 }
 
 void WageSheetWindow::applyColumns()
