@@ -240,6 +240,11 @@ TEST_F(BackPaySheetTest, TypedAmountsAreChecked)
     EXPECT_EQ(m_messages.lastText(), BackPayText::amountTooLarge());
     EXPECT_FALSE(m_sheet.readAmount(QStringLiteral("-5")).has_value());
     EXPECT_FALSE(m_sheet.readAmount(QStringLiteral(".")).has_value());
+    // Cents, half away from zero, as the sheet shows them.
+    EXPECT_EQ(m_sheet.readAmount(QStringLiteral("100.555")), M("100.56"));
+    EXPECT_EQ(m_sheet.readAmount(QStringLiteral("100.554")), M("100.55"));
+    EXPECT_EQ(m_sheet.readAmount(QStringLiteral("0.005")), M("0.01"));
+    EXPECT_EQ(m_sheet.readAmount(QStringLiteral("0.0049")), M("0"));
 }
 
 TEST_F(BackPaySheetTest, RechoosingMonthsKeepsWhatStaysAndFillsWhatIsNew)
