@@ -136,11 +136,18 @@ bool IsEmpUnused(EmployeeStore &store, MessageService &messages, const QString &
 
 EmpDeleteResult DeleteEmp(EmployeeStore &store, MessageService &messages, const QString &empId)
 {
+    // The check holds the write lock: a back pay or posting of another program cannot slip in
+    // between it and the delete.
+    Transaction tx(store.database());
+    if (!tx.isActive()) {
+        messages.showError(EmpText::DeleteFailed);
+        return EmpDeleteResult::Failed;
+    }
     if (!IsEmpUnused(store, messages, empId)) {
         messages.showWarning(EmpText::InUse);
         return EmpDeleteResult::InUse;
     }
-    if (!store.remove(empId)) {
+    if (!store.remove(empId) || !tx.commit()) {
         messages.showError(EmpText::DeleteFailed);
         return EmpDeleteResult::Failed;
     }
