@@ -71,6 +71,8 @@ public:
     std::optional<std::optional<WageRowPeriod>> anyRowOf(int year, int month);
     // Some employee exists.
     std::optional<bool> hasEmployees();
+    // The rows of one sheet (run 0: every run of the month).
+    std::optional<int> rowCount(int year, int month, int run);
     // Some row of the month pays a non-zero one-off bonus.
     std::optional<bool> bonusPaid(int year, int month);
 
