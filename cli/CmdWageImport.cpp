@@ -237,7 +237,7 @@ int wageImport(CliContext &ctx)
         return 2;
     }
     CountingProgress progress;
-    switch (ImportWageMonth(db, rates, messages, *year, *month, agreed, *rows, progress)) {
+    switch (ImportWageMonth(db, rates, messages, *year, *month, agreed, *rows, progress, path)) {
     case ImportWriteResult::Duplicates:
         ctx.err << "重复的人员编号: " << rows->duplicates.join(QStringLiteral("、")) << '\n';
         return 2;

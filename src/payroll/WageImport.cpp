@@ -5,16 +5,18 @@
 #include "base/Progress.h"
 #include "base/TextHelpers.h"
 #include "db/Database.h"
+#include "db/OperationLog.h"
 #include "payroll/ImportTableStore.h"
 #include "payroll/ImportTexts.h"
 #include "payroll/PayrollTexts.h"
 #include "payroll/WageItemRules.h"
 #include "payroll/WageSheet.h"
 
-#include <algorithm>
 #include <QCollator>
+#include <QFileInfo>
 #include <QLocale>
 #include <QSet>
+#include <algorithm>
 
 namespace {
 
@@ -209,7 +211,8 @@ std::optional<ImportRows> BuildImportRows(Database &db, MessageService &messages
 }
 
 ImportWriteResult WriteWageImport(Database &db, MessageService &messages, int year, int month,
-                                  const ImportRows &rows, Progress &progress)
+                                  const ImportRows &rows, Progress &progress,
+                                  const QString &sourceFile)
 {
     if (!rows.duplicates.isEmpty()) {
         messages.showError(ImportText::Duplicates);
@@ -217,7 +220,16 @@ ImportWriteResult WriteWageImport(Database &db, MessageService &messages, int ye
     }
     WageImportStore store(db);
     progress.begin(ImportText::WriteCaption, ImportText::WriteHint, int(rows.rows.size()));
-    const bool written = store.replaceDraft(year, month, rows.columns, rows.rows, &progress);
+    Transaction tx(db);
+    const bool written = tx.isActive() &&
+                         store.replaceDraft(year, month, rows.columns, rows.rows, &progress) &&
+                         LogOperation(db, LogKind::WagesImported,
+                                      QStringLiteral("%1年%2月，%3，%4行")
+                                          .arg(year)
+                                          .arg(month)
+                                          .arg(QFileInfo(sourceFile).fileName())
+                                          .arg(rows.rows.size())) &&
+                         tx.commit();
     progress.finish();
     if (!written) {
         messages.showError(ImportText::WriteFailed);
@@ -228,7 +240,8 @@ ImportWriteResult WriteWageImport(Database &db, MessageService &messages, int ye
 
 ImportWriteResult ImportWageMonth(Database &db, const TaxRates &rates, MessageService &messages,
                                   int year, int month, ImportMonthCheck agreed,
-                                  const ImportRows &rows, Progress &progress)
+                                  const ImportRows &rows, Progress &progress,
+                                  const QString &sourceFile)
 {
     if (!rows.duplicates.isEmpty()) {
         messages.showError(ImportText::Duplicates);
@@ -253,7 +266,8 @@ ImportWriteResult ImportWageMonth(Database &db, const TaxRates &rates, MessageSe
         messages.showInfo(ImportText::MonthChangedMeanwhile);
         return ImportWriteResult::Refused;
     }
-    const ImportWriteResult written = WriteWageImport(db, messages, year, month, rows, progress);
+    const ImportWriteResult written =
+        WriteWageImport(db, messages, year, month, rows, progress, sourceFile);
     if (written != ImportWriteResult::Written) {
         return written;
     }

@@ -133,6 +133,18 @@ std::optional<bool> WageSheetStore::hasEmployees()
     return !r->isEmpty();
 }
 
+std::optional<int> WageSheetStore::rowCount(int year, int month, int run)
+{
+    const auto n = m_db.scalar(QStringLiteral("select count(*) from Wage where WageYear = ? and "
+                                              "WageMonth = ? and (? = 0 or WageTimes = ?) and "
+                                              "DeptName <> '合计'"),
+                               {year, month, run, run});
+    if (!n) {
+        return std::nullopt;
+    }
+    return n->toInt();
+}
+
 std::optional<bool> WageSheetStore::bonusPaid(int year, int month)
 {
     const auto n = m_db.scalar(QStringLiteral("select count(*) from Wage where WageYear = ? and "

@@ -77,6 +77,8 @@ public:
     std::optional<bool> hasRow(int year, int month, int run, const QString &empId);
     // Some employee exists.
     std::optional<bool> hasEmployees();
+    // The rows of one sheet (run 0: every run of the month).
+    std::optional<int> rowCount(int year, int month, int run);
     // Some row of the month pays a non-zero one-off bonus.
     std::optional<bool> bonusPaid(int year, int month);
 

@@ -3,6 +3,7 @@
 #include "base/Settings.h"
 #include "base/TextHelpers.h"
 #include "db/Database.h"
+#include "db/OperationLog.h"
 #include "tax/TaxTexts.h"
 
 namespace {
@@ -45,11 +46,14 @@ bool SaveDeductionBases(Database &db, const DeductionBases &bases)
         "insert into TaxBase (TaxType, EmpType, BaseMoney) values (?, ?, ?)");
     const QString update = QStringLiteral(
         "update TaxRate set BaseMoney = ? where TaxType = ? and EmpType = ?");
-    const bool ok = db.exec(QStringLiteral("delete from TaxBase where TaxType = ?"), {wageTax})
-                    && db.exec(insert, {wageTax, TaxText::chinese(), chinese})
-                    && db.exec(insert, {wageTax, TaxText::foreign(), foreign})
-                    && db.exec(update, {chinese, wageTax, TaxText::chinese()})
-                    && db.exec(update, {foreign, wageTax, TaxText::foreign()});
+    const bool ok = db.exec(QStringLiteral("delete from TaxBase where TaxType = ?"), {wageTax}) &&
+                    db.exec(insert, {wageTax, TaxText::chinese(), chinese}) &&
+                    db.exec(insert, {wageTax, TaxText::foreign(), foreign}) &&
+                    db.exec(update, {chinese, wageTax, TaxText::chinese()}) &&
+                    db.exec(update, {foreign, wageTax, TaxText::foreign()}) &&
+                    LogOperation(db, LogKind::DeductionSaved,
+                                 QStringLiteral("中方 %1，外方 %2")
+                                     .arg(bases.chinese.toString(2), bases.foreign.toString(2)));
     return ok && tx.commit();
 }
 

@@ -386,7 +386,7 @@ bool WageImportWizard::onFinish()
         return false;
     }
     switch (ImportWageMonth(m_db, m_rates, m_messages, m_year, m_month, m_monthCheck, *m_rows,
-                            m_progress)) {
+                            m_progress, m_filePage->path())) {
     case ImportWriteResult::Written:
         m_imported = ImportedMonth{m_year, m_month};
         return true;
