@@ -66,7 +66,7 @@ TEST(SheetKeys, AnOlderFileWithTwinsIsUpgradedKeepsThemAndSaysWhere)
     }
 
     ASSERT_TRUE(Schema::upgrade(db)) << db.lastError().toStdString();
-    EXPECT_EQ(db.userVersion(), 4);
+    EXPECT_EQ(db.userVersion(), Schema::kCurrentVersion);
     EXPECT_EQ(app.scalar(QStringLiteral("select count(*) from Wage")).toInt(), 5);
     EXPECT_EQ(app.scalar(QStringLiteral("select count(*) from TaxIncome")).toInt(), 2);
     // The lookups still have their index, a plain one.
