@@ -234,7 +234,7 @@ int wageImport(CliContext &ctx)
         return 2;
     }
     CountingProgress progress;
-    switch (WriteWageImport(db, messages, *year, *month, *rows, progress)) {
+    switch (WriteWageImport(db, messages, *year, *month, *rows, progress, path)) {
     case ImportWriteResult::Duplicates:
         ctx.err << "重复的人员编号: " << rows->duplicates.join(QStringLiteral("、")) << '\n';
         return 2;

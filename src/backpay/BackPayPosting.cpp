@@ -6,6 +6,7 @@
 #include "base/MessageService.h"
 #include "base/Progress.h"
 #include "db/Database.h"
+#include "db/OperationLog.h"
 #include "db/Sql.h"
 
 namespace {
@@ -83,8 +84,17 @@ BackPayPostResult PostBackPay(Database &db, const TaxRates &rates, const QDate &
     bool ok = false;
     {
         Transaction tx(db);
-        ok = tx.isActive() && writeMonths(db, *period, *months, progress) &&
-             writeLedger(db, *period, *months, postingDate) && store.clear() && tx.commit();
+        const auto staff = store.rowCount();
+        ok = tx.isActive() && staff && writeMonths(db, *period, *months, progress) &&
+             writeLedger(db, *period, *months, postingDate) && store.clear() &&
+             LogOperation(db, LogKind::BackPayPosted,
+                          QStringLiteral("%1年%2月，%3人，补发%4个月，过账日期%5")
+                              .arg(period->year)
+                              .arg(period->month)
+                              .arg(*staff)
+                              .arg(months->size())
+                              .arg(postingDate.toString(QStringLiteral("yyyy-MM-dd")))) &&
+             tx.commit();
     }
     progress.finish();
     if (ok) {

@@ -1,8 +1,12 @@
 #include "db/Schema.h"
 
+#include "base/Password.h"
 #include "db/Database.h"
 #include "db/DeliveredData.h"
+#include "db/OperationLog.h"
 #include "db/Sql.h"
+
+#include <QFile>
 
 #include <sqlite3.h>
 
@@ -194,6 +198,17 @@ QList<Table> buildTables()
                integer(S("ReissueMonth")), textColumn(S("EmpId")), money(S("ReissueMoney"))},
               {},
               {S("CREATE INDEX ReissueMonth_Period ON ReissueMonth (CurrYear, CurrMonth)")}});
+
+    // The operations log (db/OperationLog.h): lines are only ever added.
+    t.append({S("OperationLog"),
+              {{S("LogID"), S("INTEGER PRIMARY KEY AUTOINCREMENT")},
+               {S("LogTime"), S("TEXT NOT NULL")},
+               {S("UserName"), S("TEXT NOT NULL")},
+               {S("Origin"), S("TEXT NOT NULL")},
+               {S("Kind"), S("TEXT NOT NULL")},
+               {S("Detail"), S("TEXT NOT NULL DEFAULT ''")}},
+              {},
+              {S("CREATE INDEX OperationLog_Time ON OperationLog (LogTime)")}});
     return t;
 }
 
@@ -236,6 +251,22 @@ bool createDatabase(Database &db)
         return false;
     }
     return tx.commit();
+}
+
+bool createDatabaseFile(const QString &path, QString *error)
+{
+    Database db;
+    if (!db.create(path, DatabasePassword())) {
+        *error = db.lastError();
+        return false;
+    }
+    if (!createDatabase(db)) {
+        *error = db.lastError();
+        db.close();
+        QFile::remove(path); // made by create() above
+        return false;
+    }
+    return true;
 }
 
 bool ensureFactIncome(Database &db)
@@ -315,10 +346,22 @@ bool ensureCodeIndexes(Database &db)
     return tx.commit();
 }
 
+bool ensureOperationLog(Database &db)
+{
+    Transaction tx(db);
+    if (!tx.isActive() || !EnsureOperationLogTable(db)) {
+        return false;
+    }
+    if (db.userVersion() < 6 && !db.setUserVersion(6)) {
+        return false;
+    }
+    return tx.commit();
+}
+
 bool upgrade(Database &db)
 {
     // Each step moves the file one version up and is safe to repeat.
-    return ensureFactIncome(db) && ensureCodeIndexes(db);
+    return ensureFactIncome(db) && ensureCodeIndexes(db) && ensureOperationLog(db);
 }
 
 } // namespace Schema

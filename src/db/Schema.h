@@ -15,8 +15,8 @@ namespace Schema {
 
 // Version of the schema this build writes and expects (PRAGMA user_version).
 // 1: the tables as first delivered; 2: TaxIncome.FactIncome; 3: the indexes of employee and
-// department codes compared ignoring case (collate FOLD).
-constexpr int kCurrentVersion = 3;
+// department codes compared ignoring case (collate FOLD); 6: the operations log (OperationLog).
+constexpr int kCurrentVersion = 6;
 
 struct Column
 {
@@ -39,6 +39,10 @@ QString createStatement(const Table &table);
 // transaction, into an empty database.
 bool createDatabase(Database &db);
 
+// Makes a new file at `path` (never over an existing one) holding the delivered database. On
+// a failure no file is left and `error` holds the engine's words.
+bool createDatabaseFile(const QString &path, QString *error);
+
 // Brings an older file up to the current version, one numbered step at a time, each in its
 // own transaction. Safe to run on a file that is already current (nothing happens).
 bool upgrade(Database &db);
@@ -52,5 +56,8 @@ bool ensureFactIncome(Database &db);
 // that the engine itself keeps "E1" and "e1" from being two employees; plain where codes made
 // earlier already collide that way.
 bool ensureCodeIndexes(Database &db);
+
+// The step that adds the operations log, table OperationLog (db/OperationLog.h).
+bool ensureOperationLog(Database &db);
 
 } // namespace Schema

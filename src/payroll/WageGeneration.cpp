@@ -3,6 +3,7 @@
 #include "base/MessageService.h"
 #include "base/Progress.h"
 #include "db/Database.h"
+#include "db/OperationLog.h"
 #include "org/OrgTypes.h"
 #include "payroll/EmpCodeKey.h"
 #include "payroll/PayrollTexts.h"
@@ -154,6 +155,10 @@ bool Generation::run(bool copy, bool replaceDraft, Progress &progress)
         progress.advance();
     }
     progress.finish();
+    const QString logged =
+        QStringLiteral("%1年%2月，%3人").arg(m_year).arg(m_month).arg(employees->size()) +
+        (m_copy ? QStringLiteral("，复制上月") : QString());
+    ok = ok && (LogOperation(m_db, LogKind::SheetGenerated, logged) || fail(m_db.lastError()));
     return ok && (tx.commit() || fail(m_db.lastError()));
 }
 

@@ -4,16 +4,19 @@
 #include "base/MessageService.h"
 #include "base/Progress.h"
 #include "base/TextHelpers.h"
+#include "db/Database.h"
+#include "db/OperationLog.h"
 #include "payroll/ImportTableStore.h"
 #include "payroll/ImportTexts.h"
 #include "payroll/PayrollTexts.h"
 #include "payroll/WageItemRules.h"
 #include "payroll/WageSheet.h"
 
-#include <algorithm>
 #include <QCollator>
+#include <QFileInfo>
 #include <QLocale>
 #include <QSet>
+#include <algorithm>
 
 namespace {
 
@@ -186,7 +189,8 @@ std::optional<ImportRows> BuildImportRows(Database &db, MessageService &messages
 }
 
 ImportWriteResult WriteWageImport(Database &db, MessageService &messages, int year, int month,
-                                  const ImportRows &rows, Progress &progress)
+                                  const ImportRows &rows, Progress &progress,
+                                  const QString &sourceFile)
 {
     if (!rows.duplicates.isEmpty()) {
         messages.showError(ImportText::Duplicates);
@@ -194,7 +198,16 @@ ImportWriteResult WriteWageImport(Database &db, MessageService &messages, int ye
     }
     WageImportStore store(db);
     progress.begin(ImportText::WriteCaption, ImportText::WriteHint, int(rows.rows.size()));
-    const bool written = store.replaceDraft(year, month, rows.columns, rows.rows, &progress);
+    Transaction tx(db);
+    const bool written = tx.isActive() &&
+                         store.replaceDraft(year, month, rows.columns, rows.rows, &progress) &&
+                         LogOperation(db, LogKind::WagesImported,
+                                      QStringLiteral("%1年%2月，%3，%4行")
+                                          .arg(year)
+                                          .arg(month)
+                                          .arg(QFileInfo(sourceFile).fileName())
+                                          .arg(rows.rows.size())) &&
+                         tx.commit();
     progress.finish();
     if (!written) {
         messages.showError(ImportText::WriteFailed);

@@ -61,10 +61,11 @@ std::optional<ImportRows> BuildImportRows(Database &db, MessageService &messages
 
 // "完成": refuses rows with duplicate employees ("存在重复的人员数据,不能导入数据！"), else
 // replaces the month's draft by the rows in one transaction. A failed write shows
-// "数据无法提交！" and leaves the draft as it was.
+// "数据无法提交！" and leaves the draft as it was. The operations log names `sourceFile`.
 enum class ImportWriteResult { Written, Duplicates, Failed };
 ImportWriteResult WriteWageImport(Database &db, MessageService &messages, int year, int month,
-                                  const ImportRows &rows, Progress &progress);
+                                  const ImportRows &rows, Progress &progress,
+                                  const QString &sourceFile = QString());
 
 // After the write: the imported month's draft (run 1) loaded into `sheet`, with the catalogue's
 // columns, and computed in full as "工资计算" computes it. Refusals and failures are shown;

@@ -3,6 +3,7 @@
 #include "base/MessageService.h"
 #include "base/Progress.h"
 #include "db/Database.h"
+#include "db/OperationLog.h"
 #include "payroll/PayrollTexts.h"
 #include "payroll/WageComputation.h"
 #include "payroll/WageItemStore.h"
@@ -112,9 +113,15 @@ PostResult PostWageRows(Database &db, const TaxRates &rates, const QString &post
         }
     }
     progress.finish();
-    if (error.isEmpty() &&
-        (!store.markPosted(year, month) ||
-         !WageItemStore(db).writeSnapshot(year, month, bonusPaid) || !tx.commit())) {
+    if (error.isEmpty() && (!store.markPosted(year, month) ||
+                            !WageItemStore(db).writeSnapshot(year, month, bonusPaid) ||
+                            !LogOperation(db, LogKind::MonthPosted,
+                                          QStringLiteral("%1年%2月，%3人，过账日期%4")
+                                              .arg(year)
+                                              .arg(month)
+                                              .arg(rows.size())
+                                              .arg(postingDate)) ||
+                            !tx.commit())) {
         error = db.lastError();
     }
     if (!error.isEmpty()) {

@@ -3,6 +3,7 @@
 #include "base/MessageService.h"
 #include "base/Progress.h"
 #include "db/Database.h"
+#include "db/OperationLog.h"
 #include "org/OrgTypes.h"
 #include "payroll/EmpCodeKey.h"
 #include "payroll/PayrollTexts.h"
@@ -256,7 +257,11 @@ bool WageSheet::clearDrafts(MessageService &messages)
     if (!messages.askYesNo(WageText::ConfirmClearDrafts)) {
         return false;
     }
-    if (!WageSheetStore(m_db).clearDrafts()) {
+    Transaction tx(m_db);
+    if (!tx.isActive() || !WageSheetStore(m_db).clearDrafts() ||
+        !LogOperation(m_db, LogKind::DraftsCleared,
+                      QStringLiteral("删除%1行草稿中工资").arg(m_db.changes())) ||
+        !tx.commit()) {
         messages.showError(WageText::DbQueryFailed + u'\n' + m_db.lastError());
         return false;
     }

@@ -3,6 +3,7 @@
 #include "base/Settings.h"
 #include "base/TextHelpers.h"
 #include "db/Database.h"
+#include "db/OperationLog.h"
 #include "tax/TaxTexts.h"
 
 namespace {
@@ -64,7 +65,10 @@ DeductionSave SaveDeductionBases(Database &db, const DeductionBases &bases)
                     db.exec(insert, {wageTax, TaxText::chinese(), chinese}) &&
                     db.exec(insert, {wageTax, TaxText::foreign(), foreign}) &&
                     db.exec(update, {chinese, wageTax, TaxText::chinese()}) &&
-                    db.exec(update, {foreign, wageTax, TaxText::foreign()});
+                    db.exec(update, {foreign, wageTax, TaxText::foreign()}) &&
+                    LogOperation(db, LogKind::DeductionSaved,
+                                 QStringLiteral("中方 %1，外方 %2")
+                                     .arg(bases.chinese.toString(2), bases.foreign.toString(2)));
     return ok && tx.commit() ? DeductionSave::Saved : DeductionSave::Failed;
 }
 

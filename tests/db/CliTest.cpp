@@ -26,12 +26,34 @@ TEST(Cli, CreateAndCheckDatabase)
 
     r = cli({QStringLiteral("check-database"), path});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral("版本: 3")));
+    EXPECT_TRUE(r.out.contains(QStringLiteral("版本: 6")));
+    EXPECT_TRUE(r.out.contains(QStringLiteral("表: OperationLog")));
     EXPECT_TRUE(r.out.contains(QStringLiteral("表: TaxIncome")));
     EXPECT_TRUE(r.out.contains(QStringLiteral("检查: ok")));
 
     // An existing file is never overwritten.
     EXPECT_EQ(cli({QStringLiteral("create-database"), path}).code, 2);
+}
+
+TEST(Cli, CreateWithoutAFileMakesTheHomeFoldersDatabase)
+{
+    // An installed program's data folder does not exist before its first use.
+    TestApp app;
+    const QString home = app.dir() + QStringLiteral("share/Corvane");
+    CliRun r = CliRunner().home(home).run({QStringLiteral("create-database")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("已创建 ") + home + QStringLiteral("/Halvek.mdb\n"));
+    EXPECT_EQ(CliRunner().home(home).run({QStringLiteral("check-database")}).code, 0);
+    // Never over an existing one.
+    EXPECT_EQ(CliRunner().home(home).run({QStringLiteral("create-database")}).code, 2);
+}
+
+TEST(Cli, PrintsItsVersion)
+{
+    const CliRun r = cli({QStringLiteral("--version")});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_TRUE(r.out.startsWith(QStringLiteral("corvane-cli ")));
+    EXPECT_TRUE(r.out.trimmed().section(u' ', 1).contains(u'.')) << r.out.toStdString();
 }
 
 TEST(Cli, CheckRefusesForeignAndMissingFiles)

@@ -125,7 +125,7 @@ TEST(Collations, UpgradeAddsTheFoldIndexesAndToleratesOldCollisions)
     OrgFixture::addEmp(db, QStringLiteral("é1"), QStringLiteral("张三"), QStringLiteral("D001"));
 
     ASSERT_TRUE(Schema::upgrade(db)) << db.lastError().toStdString();
-    EXPECT_EQ(db.userVersion(), 3);
+    EXPECT_EQ(db.userVersion(), Schema::kCurrentVersion);
     EXPECT_EQ(app
                   .scalar(QStringLiteral(
                       "select sql like '%UNIQUE%' from sqlite_master where name = 'Employee_Code'"))

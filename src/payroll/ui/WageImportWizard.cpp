@@ -383,7 +383,8 @@ bool WageImportWizard::onFinish()
     if (!m_rows) {
         return false;
     }
-    switch (WriteWageImport(m_db, m_messages, m_year, m_month, *m_rows, m_progress)) {
+    switch (WriteWageImport(m_db, m_messages, m_year, m_month, *m_rows, m_progress,
+                            m_filePage->path())) {
     case ImportWriteResult::Written:
         m_imported = ImportedMonth{m_year, m_month};
         return true;

@@ -78,6 +78,7 @@ bool LoginDialog::onOk()
         m_session.messages().showError(UpgradeFailedMessage(m_session.db()));
     }
     m_last = m_attempts->press(m_user->text(), m_password->text());
+    LogLoginAttempt(m_session.db(), m_last, m_user->text());
     switch (m_last) {
     case LoginAttempts::Result::GiveUp:
         reject();
