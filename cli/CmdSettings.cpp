@@ -17,6 +17,21 @@ const QString kUsage = QStringLiteral(
     "settings tax-method [按月计税|累计预扣法] | bonus-until [yyyy-mm-dd] | deduction [金额]  "
     "[--db 文件]");
 
+// The exit code of a save: refused while a draft exists, failed, or done.
+int saved(CliContext &ctx, Database &db, SettingsSave result)
+{
+    switch (result) {
+    case SettingsSave::Saved:
+        return 0;
+    case SettingsSave::DraftPending:
+        return CliSupport::refuse(ctx, TaxText::deductionsWithDraft());
+    case SettingsSave::Failed:
+        break;
+    }
+    ctx.err << db.failureText(TaxText::saveFailed()) << '\n';
+    return 1;
+}
+
 int taxMethod(CliContext &ctx, Database &db, CliMessages &messages, const QStringList &pos)
 {
     if (pos.size() == 2) {
@@ -44,9 +59,8 @@ int bonusUntil(CliContext &ctx, Database &db, const QStringList &pos)
         if (!date.isValid()) {
             return CliSupport::refuse(ctx, QStringLiteral("日期格式应为yyyy-mm-dd！"));
         }
-        if (!SaveSeparateBonusUntil(db, date)) {
-            ctx.err << db.failureText(TaxText::saveFailed()) << '\n';
-            return 1;
+        if (const int code = saved(ctx, db, SaveSeparateBonusUntil(db, date))) {
+            return code;
         }
     }
     const auto settings = TaxSettingsStore(db).load();
@@ -69,9 +83,8 @@ int deduction(CliContext &ctx, Database &db, const QStringList &pos)
         if (!amount || *amount < Money()) {
             return CliSupport::refuse(ctx, TaxText::notAnAmount(pos[1]));
         }
-        if (!SaveComprehensiveBase(db, RoundMoney(*amount))) {
-            ctx.err << db.failureText(TaxText::saveFailed()) << '\n';
-            return 1;
+        if (const int code = saved(ctx, db, SaveComprehensiveBase(db, RoundMoney(*amount)))) {
+            return code;
         }
     }
     const auto settings = TaxSettingsStore(db).load();

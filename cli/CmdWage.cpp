@@ -73,6 +73,21 @@ struct Run
         return true;
     }
 
+    // The month's draft loaded into `sheet` and the row of the employee typed; -1 after a
+    // refusal or failure was printed, `exitCode` then what the command returns.
+    int draftRow(WageSheet &sheet, int year, int month, const QString &empId, int &exitCode)
+    {
+        if (!loadDraft(sheet, year, month)) {
+            exitCode = messages.exitCode();
+            return -1;
+        }
+        const int row = sheet.findEmployee(empId);
+        if (row < 0) {
+            exitCode = CliSupport::refuse(ctx, EmpText::NotFound);
+        }
+        return row;
+    }
+
     CliContext &ctx;
     Database db;
     TaxRates rates;
@@ -112,24 +127,25 @@ int generate(Run &run, int year, int month)
     }
     if (choice.continues()) {
         ctx.out << QStringLiteral("延用%1年%2月的草稿\n").arg(year).arg(month);
-    } else {
-        ctx.out << QStringLiteral("已生成%1年%2月工资，%3人\n")
-                       .arg(year)
-                       .arg(month)
-                       .arg(progress.steps);
+        return 0;
     }
+    // The rows written: a copy passes over the temporary staff who were not on the last sheet.
+    const auto rows = store.rowCount(year, month, *sheetRun);
+    if (!rows) {
+        run.messages.showError(WageText::DbQueryFailed);
+        return 1;
+    }
+    ctx.out << QStringLiteral("已生成%1年%2月工资，%3人\n").arg(year).arg(month).arg(*rows);
     return 0;
 }
 
 int setAmount(Run &run, int year, int month, const QStringList &pos)
 {
     WageSheet sheet(run.db, run.rates);
-    if (!run.loadDraft(sheet, year, month)) {
-        return run.messages.exitCode();
-    }
-    const int row = sheet.findEmployee(pos[3]);
+    int exitCode = 0;
+    const int row = run.draftRow(sheet, year, month, pos[3], exitCode);
     if (row < 0) {
-        return CliSupport::refuse(run.ctx, EmpText::NotFound);
+        return exitCode;
     }
     const int column = sheet.layout().indexOf(pos[4]);
     if (column < 0 || !sheet.layout().isEditable(column)) {
@@ -143,7 +159,9 @@ int setAmount(Run &run, int year, int month, const QStringList &pos)
         return CliSupport::refuse(run.ctx, TaxText::notAnAmount(pos[5]));
     }
     if (!sheet.setAmount(row, column, *amount)) {
-        if (sheet.lastWasRefusal()) {
+        // Posted by another program since the sheet was read, or a rule of the bonus: a
+        // refusal like any other.
+        if (sheet.lastErrorWasRefusal()) {
             return CliSupport::refuse(run.ctx, sheet.lastError());
         }
         run.messages.showError(sheet.lastError());
@@ -284,12 +302,10 @@ int bonusMerge(Run &run, int year, int month, const QStringList &pos)
         return CliSupport::usage(run.ctx, kUsage);
     }
     WageSheet sheet(run.db, run.rates);
-    if (!run.loadDraft(sheet, year, month)) {
-        return run.messages.exitCode();
-    }
-    const int row = sheet.findEmployee(pos[3]);
+    int exitCode = 0;
+    const int row = run.draftRow(sheet, year, month, pos[3], exitCode);
     if (row < 0) {
-        return CliSupport::refuse(run.ctx, EmpText::NotFound);
+        return exitCode;
     }
     if (!sheet.setBonusMerged(run.messages, row, answer == QLatin1String("yes"))) {
         return run.messages.exitCode();

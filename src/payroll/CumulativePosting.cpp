@@ -193,8 +193,9 @@ PostResult PostCumulativeSheet(Database &db, const TaxRates &rates, const QStrin
     }
     progress.finish();
     if (error.isEmpty() &&
-        (!store.markPosted(year, month) ||
-         !WageItemStore(db).writeSnapshot(year, month, posting.bonusPaid()) || !tx.commit())) {
+        (!MarkMonthPosted(db, year, month, int(posting.rows().size()), posting.bonusPaid(),
+                          postingDate, u'，' + TaxMethodName(TaxMethod::Cumulative)) ||
+         !tx.commit())) {
         error = db.lastError();
     }
     if (!error.isEmpty()) {

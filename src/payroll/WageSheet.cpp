@@ -3,6 +3,7 @@
 #include "base/MessageService.h"
 #include "base/Progress.h"
 #include "db/Database.h"
+#include "db/OperationLog.h"
 #include "org/OrgTypes.h"
 #include "payroll/EmpCodeKey.h"
 #include "payroll/PayrollTexts.h"
@@ -81,36 +82,56 @@ bool WageSheet::compute(WageRow &row, WithholdingFigures *figures)
 
 bool WageSheet::refreshDraft()
 {
-    m_figures.assign(m_rows.size(), WithholdingFigures());
+    // Most loads find every row as it was computed: nothing to write, no lock taken.
+    const auto computeAllRows = [this](std::vector<WageRow> &rows,
+                                       std::vector<WithholdingFigures> &figures,
+                                       std::vector<std::size_t> &moved) {
+        figures.assign(rows.size(), WithholdingFigures());
+        moved.clear();
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            WageRow row = rows[i];
+            if (!compute(row, &figures[i])) {
+                return false;
+            }
+            if (row.amounts() != rows[i].amounts()) {
+                moved.push_back(i);
+                rows[i] = std::move(row);
+            }
+        }
+        return true;
+    };
+    std::vector<WageRow> rows = m_rows;
+    std::vector<WithholdingFigures> figures;
     std::vector<std::size_t> moved;
-    std::vector<WageRow> computed;
-    for (std::size_t i = 0; i < m_rows.size(); ++i) {
-        WageRow row = m_rows[i];
-        if (!compute(row, &m_figures[i])) {
-            // Without the tables the rows stay as stored; saving one says why.
-            m_lastError.clear();
-            return true;
-        }
-        if (row.amounts() != m_rows[i].amounts()) {
-            moved.push_back(i);
-            computed.push_back(std::move(row));
-        }
-    }
-    if (moved.empty()) {
+    if (!computeAllRows(rows, figures, moved)) {
+        // Without the tables the rows stay as stored; saving one says why.
+        m_figures.assign(m_rows.size(), WithholdingFigures());
+        m_lastError.clear();
         return true;
     }
+    if (moved.empty()) {
+        m_figures = std::move(figures);
+        return true;
+    }
+    // Some figures moved: computed again from the rows as they are stored under the write
+    // lock, so that nothing another program saved meanwhile is written over.
     Transaction tx(m_db);
-    for (const WageRow &row : computed) {
-        if (!tx.isActive() || !m_writer->update(row)) {
+    auto stored = tx.isActive() ? WageSheetStore(m_db).readRows(m_layout, m_period.year,
+                                                                m_period.month, m_period.run)
+                                : std::nullopt;
+    if (!stored || !computeAllRows(*stored, figures, moved)) {
+        return false;
+    }
+    for (std::size_t i : moved) {
+        if (!m_writer->update((*stored)[i])) {
             return false;
         }
     }
     if (!tx.commit()) {
         return false;
     }
-    for (std::size_t k = 0; k < moved.size(); ++k) {
-        m_rows[moved[k]] = std::move(computed[k]);
-    }
+    m_rows = std::move(*stored);
+    m_figures = std::move(figures);
     return true;
 }
 
@@ -193,30 +214,51 @@ bool WageSheet::saveRow(int index, WageRow edited, WageRow *before)
     if (!isOpen() || index < 0 || index >= rowCount()) {
         return fail(WageText::SaveRowFailed);
     }
+    WageRow &stored = m_rows[std::size_t(index)];
+    // Another program may have saved other amounts of this row since it was read: only what
+    // the clerk changed here goes onto the row as it is stored now, and the row is computed
+    // from that. Nothing saved elsewhere is written back over.
+    Transaction tx(m_db);
+    const auto current =
+        tx.isActive() ? WageSheetStore(m_db).readRow(m_layout, stored.wageId) : std::nullopt;
+    if (!current) {
+        return fail(WageText::SaveRowFailed + u'\n' + m_db.lastError());
+    }
+    if (!*current) {
+        return fail(WageText::SaveRowFailed + u'\n' + WageText::RowGone);
+    }
+    WageRow merged = std::move(**current);
+    if (merged.isPosted()) {
+        return refuse(WageText::NoChangeToPosted);
+    }
+    for (int c = 0; c < m_layout.columnCount(); ++c) {
+        if (m_layout.isEditable(c) && edited.amount(c) != stored.amount(c)) {
+            merged.setAmount(c, edited.amount(c));
+        }
+    }
     WithholdingFigures figures;
     if (isCumulative()) {
         // The bonus is taxed on its own once a year: a second one must be merged first.
         const int b = m_layout.column(WageResult::Bonus);
-        const Money bonus = edited.amount(b);
-        const WageTaxContext context = m_withholding.contextOf(edited);
-        if (!bonus.isZero() && bonus != row(index).amount(b) && context.bonusSeparate() &&
+        const Money bonus = merged.amount(b);
+        const WageTaxContext context = m_withholding.contextOf(merged);
+        if (!bonus.isZero() && bonus != stored.amount(b) && context.bonusSeparate() &&
             context.yearToDate.separateBonusTaken) {
-            return refuse(WageText::SecondSeparateBonus(edited.empName()));
+            return refuse(WageText::SecondSeparateBonus(merged.empName()));
         }
-        if (!compute(edited, &figures)) {
+        if (!compute(merged, &figures)) {
             return false;
         }
-    } else if (!ComputeWageRow(m_layout, m_rates, edited)) {
-        return fail(MissingRatesMessage(edited.empType(), m_rates));
+    } else if (!ComputeWageRow(m_layout, m_rates, merged)) {
+        return fail(MissingRatesMessage(merged.empType(), m_rates));
     }
-    if (!m_writer->update(edited)) {
+    if (!m_writer->update(merged) || !tx.commit()) {
         return fail(WageText::SaveRowFailed + u'\n' + m_db.lastError());
     }
-    WageRow &stored = m_rows[std::size_t(index)];
     if (before) {
         *before = std::move(stored);
     }
-    stored = std::move(edited);
+    stored = std::move(merged);
     if (isCumulative()) {
         m_figures[std::size_t(index)] = figures;
     }
@@ -236,6 +278,7 @@ bool WageSheet::isBonusMerged(int index) const
     return isCumulative() && index >= 0 && index < rowCount() &&
            (m_withholding.isMerged(row(index).wageId) || !m_withholding.separateBonusAllowed());
 }
+
 
 bool WageSheet::setBonusMerged(MessageService &messages, int index, bool merged)
 {
@@ -257,31 +300,36 @@ bool WageSheet::setBonusMerged(MessageService &messages, int index, bool merged)
     if (isBonusMerged(index) == merged) {
         return true;
     }
-    WageRow edited = row(index);
-    m_withholding.setMerged(edited.wageId, merged);
+    // Decided on the row as it is stored once the write lock is held, like a typed amount.
+    const qint64 wageId = row(index).wageId;
+    Transaction tx(m_db);
+    WageSheetStore store(m_db);
+    const auto current = tx.isActive() ? store.readRow(m_layout, wageId) : std::nullopt;
+    if (!current || !*current) {
+        messages.showError(WageText::SaveRowFailed + u'\n' +
+                           (current ? WageText::RowGone : m_db.lastError()));
+        return false;
+    }
+    WageRow edited = std::move(**current);
+    if (edited.isPosted()) {
+        messages.showInfo(WageText::NoChangeToPosted);
+        return false;
+    }
+    m_withholding.setMerged(wageId, merged);
     const WageTaxContext context = m_withholding.contextOf(edited);
     const Money bonus = edited.amount(m_layout.column(WageResult::Bonus));
     WithholdingFigures figures;
-    QString error;
     if (!merged && !bonus.isZero() && context.yearToDate.separateBonusTaken) {
-        error = WageText::SecondSeparateBonus(edited.empName());
-    } else if (!compute(edited, &figures)) {
-        error = m_lastError;
-    } else {
-        Transaction tx(m_db);
-        if (!tx.isActive() || !WageSheetStore(m_db).setBonusMerged(edited.wageId, merged) ||
-            !m_writer->update(edited) || !tx.commit()) {
-            error = m_db.failureText(WageText::SaveRowFailed);
-        }
+        m_withholding.setMerged(wageId, true);
+        messages.showInfo(WageText::SecondSeparateBonus(edited.empName()));
+        return false;
     }
-    if (!error.isEmpty()) {
-        m_withholding.setMerged(edited.wageId, !merged);
-        m_lastError = error;
-        if (error == WageText::SecondSeparateBonus(edited.empName())) {
-            messages.showInfo(error);
-        } else {
-            messages.showError(error);
-        }
+    m_lastError.clear();
+    if (!compute(edited, &figures) || !store.setBonusMerged(wageId, merged) ||
+        !m_writer->update(edited) || !tx.commit()) {
+        m_withholding.setMerged(wageId, !merged);
+        messages.showError(m_lastError.isEmpty() ? m_db.failureText(WageText::SaveRowFailed)
+                                                 : m_lastError);
         return false;
     }
     m_rows[std::size_t(index)] = std::move(edited);
@@ -315,7 +363,10 @@ bool WageSheet::addTempEmployee(MessageService &messages, const RdEmployee &emp)
     if (!isOpen()) {
         return false;
     }
-    const auto posted = WageSheetStore(m_db).isMonthPosted(m_period.year, m_period.month);
+    Transaction tx(m_db);
+    const auto posted = tx.isActive()
+                            ? WageSheetStore(m_db).isMonthPosted(m_period.year, m_period.month)
+                            : std::nullopt;
     if (!posted) {
         messages.showError(WageText::DbQueryFailed);
         return false;
@@ -324,8 +375,15 @@ bool WageSheet::addTempEmployee(MessageService &messages, const RdEmployee &emp)
         messages.showInfo(WageText::NoAddToPosted);
         return false;
     }
-    // One row per employee: a second row would post his wages twice.
-    if (findEmployee(emp.empId) >= 0) {
+    // One row per employee: a second row would post his wages twice. Another program may
+    // have added him since the sheet was read; the file's key refuses a twin all the same.
+    const auto onSheet =
+        WageSheetStore(m_db).hasRow(m_period.year, m_period.month, m_period.run, emp.empId);
+    if (!onSheet) {
+        messages.showError(WageText::DbQueryFailed);
+        return false;
+    }
+    if (*onSheet || findEmployee(emp.empId) >= 0) {
         messages.showInfo(WageText::TempAlreadyAdded);
         return false;
     }
@@ -347,7 +405,7 @@ bool WageSheet::addTempEmployee(MessageService &messages, const RdEmployee &emp)
         messages.showError(m_lastError);
         return false;
     }
-    if (!m_writer->insert(row)) {
+    if (!m_writer->insert(row) || !tx.commit()) {
         messages.showError(WageText::SaveRowFailed + u'\n' + m_db.lastError());
         return false;
     }
@@ -363,12 +421,12 @@ bool WageSheet::removeTempEmployee(MessageService &messages, int index, WageRow 
     if (!isOpen() || index < 0 || index >= rowCount()) {
         return false;
     }
-    const auto posted = WageSheetStore(m_db).isMonthPosted(m_period.year, m_period.month);
-    if (!posted) {
+    const auto postedBefore = WageSheetStore(m_db).isMonthPosted(m_period.year, m_period.month);
+    if (!postedBefore) {
         messages.showError(WageText::DbQueryFailed);
         return false;
     }
-    if (*posted || m_period.posted) {
+    if (*postedBefore || m_period.posted) {
         messages.showInfo(WageText::NoDeleteFromPosted);
         return false;
     }
@@ -383,7 +441,20 @@ bool WageSheet::removeTempEmployee(MessageService &messages, int index, WageRow 
     if (!messages.askYesNo(WageText::ConfirmDeleteRow)) {
         return false;
     }
-    if (!WageSheetStore(m_db).deleteRow(r.wageId)) {
+    // Asked first, decided under the write lock: the month may have been posted meanwhile.
+    Transaction tx(m_db);
+    WageSheetStore store(m_db);
+    const auto posted =
+        tx.isActive() ? store.isMonthPosted(m_period.year, m_period.month) : std::nullopt;
+    if (!posted) {
+        messages.showError(WageText::DbQueryFailed);
+        return false;
+    }
+    if (*posted) {
+        messages.showInfo(WageText::NoDeleteFromPosted);
+        return false;
+    }
+    if (!store.deleteDraftRow(r.wageId) || !tx.commit()) {
         messages.showError(WageText::SaveRowFailed + u'\n' + m_db.lastError());
         return false;
     }
@@ -403,9 +474,29 @@ bool WageSheet::computeAll(MessageService &messages, Progress &progress)
         messages.showInfo(WageText::EnterWageData);
         return false;
     }
-    const auto posted = WageSheetStore(m_db).isMonthPosted(m_period.year, m_period.month);
-    if (m_period.posted || posted.value_or(false) || m_rows.front().isPosted()) {
+    if (m_period.posted || m_rows.front().isPosted()) {
         messages.showInfo(WageText::AlreadyPosted);
+        return false;
+    }
+    // The rows are computed as they are stored once the write lock is held, not as they were
+    // read when the sheet was loaded: an amount another program saved meanwhile is computed
+    // with the rest, never written back over.
+    Transaction tx(m_db);
+    WageSheetStore store(m_db);
+    const auto posted =
+        tx.isActive() ? store.isMonthPosted(m_period.year, m_period.month) : std::nullopt;
+    auto rows = posted ? store.readRows(m_layout, m_period.year, m_period.month, m_period.run)
+                       : std::nullopt;
+    if (!rows) {
+        messages.showError(WageText::ComputeFailed + u'\n' + m_db.lastError());
+        return false;
+    }
+    if (*posted) {
+        messages.showInfo(WageText::AlreadyPosted);
+        return false;
+    }
+    if (rows->empty()) {
+        messages.showInfo(WageText::EnterWageData);
         return false;
     }
     // The earlier months and the declarations as they are now.
@@ -414,11 +505,10 @@ bool WageSheet::computeAll(MessageService &messages, Progress &progress)
         messages.showError(WageText::ComputeFailed + u'\n' + m_db.lastError());
         return false;
     }
-    std::vector<WageRow> computed = m_rows;
+    std::vector<WageRow> computed = std::move(*rows);
     std::vector<WithholdingFigures> figures(isCumulative() ? computed.size() : 0);
     progress.begin(WageText::ComputeCaption, WageText::ComputeHint, int(computed.size()));
-    Transaction tx(m_db);
-    QString error = tx.isActive() ? QString() : m_db.lastError();
+    QString error;
     for (std::size_t i = 0; error.isEmpty() && i < computed.size(); ++i) {
         WageRow &row = computed[i];
         if (isCumulative() ? !compute(row, &figures[i])
@@ -454,7 +544,11 @@ bool WageSheet::clearDrafts(MessageService &messages)
     if (!messages.askYesNo(WageText::ConfirmClearDrafts)) {
         return false;
     }
-    if (!WageSheetStore(m_db).clearDrafts()) {
+    Transaction tx(m_db);
+    if (!tx.isActive() || !WageSheetStore(m_db).clearDrafts() ||
+        !LogOperation(m_db, LogKind::DraftsCleared,
+                      QStringLiteral("删除%1行草稿中工资").arg(m_db.changes())) ||
+        !tx.commit()) {
         messages.showError(WageText::DbQueryFailed + u'\n' + m_db.lastError());
         return false;
     }

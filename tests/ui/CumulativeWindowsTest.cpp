@@ -217,14 +217,25 @@ private slots:
         QCOMPARE(page->table()->item(6, 1)->text(), QStringLiteral("超过80000元的部分"));
         LookAt(&d, QStringLiteral("settings-tax-method"));
 
-        // January is a draft: the method stays.
+        // January is a draft: neither the deduction nor the method may change.
         page->methodBox()->setCurrentIndex(0);
         page->baseEdit()->setText(QStringLiteral("6000"));
         d.save();
-        QVERIFY(d.isVisible() || d.result() != QDialog::Accepted);
+        QCOMPARE(d.result(), int(QDialog::Rejected));
+        QCOMPARE(f->messages().lastText(),
+                 QStringLiteral("已有草稿中的工资数据，不能修改扣除费用！请先过账或清除草稿数据。"));
+        QCOMPARE(rates.annual().baseMoney(), Money::fromYuan(5000));
+        page->baseEdit()->setText(QStringLiteral("5000"));
+        d.save();
         QCOMPARE(f->messages().lastText(), QStringLiteral("已有草稿中数据，请先清除草稿数据！"));
         QCOMPARE(TaxSettingsStore(f->db()).method(), TaxMethod::Cumulative);
-        // The deduction was saved and the tables that carry it reloaded.
+        // Once January is posted both go through, and the tables carrying the deduction are
+        // read again.
+        QVERIFY(f->post(1));
+        page->baseEdit()->setText(QStringLiteral("6000"));
+        d.save();
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(TaxSettingsStore(f->db()).method(), TaxMethod::Monthly);
         QCOMPARE(rates.annual().baseMoney(), Money::fromYuan(6000));
         QCOMPARE(rates.monthly().baseMoney(), Money::fromYuan(6000));
     }

@@ -2,11 +2,11 @@
 
 #include "base/MessageService.h"
 #include "base/TextHelpers.h"
-#include "widgets/EditHelpers.h"
 #include "tax/DeductionSettings.h"
 #include "tax/TaxRates.h"
 #include "tax/TaxTexts.h"
 #include "tax/ui/TaxMethodPage.h"
+#include "widgets/EditHelpers.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -26,7 +26,8 @@ const QString kMethodPage = QStringLiteral("计税办法");
 
 } // namespace
 
-DeductionSettingsDialog::DeductionSettingsDialog(Database &db, TaxRates &rates, MessageService &messages, QWidget *parent)
+DeductionSettingsDialog::DeductionSettingsDialog(Database &db, TaxRates &rates,
+                                                 MessageService &messages, QWidget *parent)
     : BaseDialog(parent), m_db(db), m_rates(rates), m_messages(messages)
 {
     setWindowTitle(QStringLiteral("扣除费用设置"));
@@ -141,14 +142,20 @@ void DeductionSettingsDialog::save()
         return;
     }
 
-    const bool saved = SaveDeductionBases(m_db, in.bases);
-    if (saved) {
+    const DeductionSave result = SaveDeductionBases(m_db, in.bases);
+    if (result == DeductionSave::Saved) {
         ReloadWageTaxRates(m_db, m_rates, m_messages);
     }
     // The print setting is kept whatever became of the deductions.
-    const bool titleWritten
-        = WritePrintTitleSettings({m_region->text(), m_printRegion->isChecked()});
-    if (!saved || !titleWritten) {
+    const bool titleWritten =
+        WritePrintTitleSettings({m_region->text(), m_printRegion->isChecked()});
+    if (result == DeductionSave::DraftPending) {
+        m_messages.showWarning(TaxText::deductionsWithDraft());
+        m_pages->setCurrentIndex(0);
+        m_chinese->setFocus();
+        return;
+    }
+    if (result != DeductionSave::Saved || !titleWritten) {
         // Closing now would look like success; the typed amounts stay for another try.
         m_messages.showError(TaxText::saveFailed());
         return;
@@ -161,8 +168,7 @@ void DeductionSettingsDialog::save()
     accept();
 }
 
-void ShowDeductionSettings(Database &db, TaxRates &rates, MessageService &messages,
-                           QWidget *parent)
+void ShowDeductionSettings(Database &db, TaxRates &rates, MessageService &messages, QWidget *parent)
 {
     DeductionSettingsDialog dialog(db, rates, messages, parent);
     dialog.exec();

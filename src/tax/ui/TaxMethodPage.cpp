@@ -140,7 +140,14 @@ bool TaxMethodPage::checkInput()
 bool TaxMethodPage::save()
 {
     const Money base = *TextToMoney(m_base->text());
-    if (!SaveWithholdingSettings(m_db, m_bonusUntil->date(), base)) {
+    switch (SaveWithholdingSettings(m_db, m_bonusUntil->date(), base)) {
+    case SettingsSave::Saved:
+        break;
+    case SettingsSave::DraftPending:
+        m_messages.showWarning(TaxText::deductionsWithDraft());
+        m_base->setFocus();
+        return false;
+    case SettingsSave::Failed:
         m_messages.showError(m_db.failureText(TaxText::saveFailed()));
         return false;
     }
