@@ -6,6 +6,7 @@
 #include "TestApp.h"
 
 #include "base/AppEnv.h"
+#include "base/AppFolder.h"
 #include "base/Password.h"
 #include "db/Database.h"
 
