@@ -53,7 +53,8 @@ QString CreateNewDatabase(const QString &path)
                QDir::toNativeSeparators(file);
     }
     if (!QDir().mkpath(QFileInfo(file).absolutePath())) {
-        return QStringLiteral("无法创建目录 ") + QDir::toNativeSeparators(QFileInfo(file).absolutePath());
+        return QStringLiteral("无法创建目录 ") +
+               QDir::toNativeSeparators(QFileInfo(file).absolutePath());
     }
     QString error;
     if (!Schema::createDatabaseFile(file, &error)) {

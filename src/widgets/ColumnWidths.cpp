@@ -26,7 +26,8 @@ int ColumnWidthFor(const QAbstractItemView &grid, const QString &title, const QS
 
 const QStringList &NameSamples()
 {
-    static const QStringList names{QStringLiteral("欧阳明月"), QStringLiteral("Christopher Johnson")};
+    static const QStringList names{QStringLiteral("欧阳明月"),
+                                   QStringLiteral("Christopher Johnson")};
     return names;
 }
 

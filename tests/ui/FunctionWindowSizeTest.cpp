@@ -1,9 +1,11 @@
 // Function windows open at a size that shows their content: maximised in the main window's
 // area (the small tax calculator at its own size), the title naming the window once, and the
-// columns wide enough for a name, a western name and the back-pay months' titles.
+// name column wide enough for a three-character name and a western one (the back-pay
+// window's columns: BackPayWindowTest).
 
-#include "BackPayUiFixture.h"
 #include "PayrollWindowFixture.h"
+
+#include "base/FileDialogs.h"
 
 #include "payroll/WageSheetModel.h"
 #include "payroll/ui/WageSheetWindow.h"
@@ -39,16 +41,6 @@ struct Shell
 int textWidth(const QWidget &w, const QString &text)
 {
     return QFontMetrics(w.font()).horizontalAdvance(text);
-}
-
-int columnOf(const QAbstractItemModel &m, const QString &title)
-{
-    for (int c = 0; c < m.columnCount(); ++c) {
-        if (m.headerData(c, Qt::Horizontal).toString() == title) {
-            return c;
-        }
-    }
-    return -1;
 }
 
 } // namespace
@@ -89,27 +81,6 @@ private slots:
         QVERIFY(!frame->isMaximized());
         QVERIFY(frame->width() < shell.window->mdiArea()->viewport()->width());
         QVERIFY(calculator->width() >= calculator->minimumSizeHint().width());
-    }
-
-    void theBackPayMonthsShowTheirWholeTitles()
-    {
-        BackPayUiFixture f;
-        BackPaySheet sheet(f.app.db(), f.rates, f.messages);
-        QVERIFY(sheet.start({2005, 12}, {{2005, 3}, {2005, 12}}));
-        auto w = f.window();
-        w->show();
-        QVERIFY(w->openSheet(true));
-        const QTableView *grid = w->grid();
-        const QFontMetrics header(grid->horizontalHeader()->font());
-        for (const QString &title :
-             {QStringLiteral("2005年12月补发工资"), QStringLiteral("2005年3月补发工资"),
-              QStringLiteral("合计补发工资")}) {
-            const int c = columnOf(*grid->model(), title);
-            QVERIFY2(c >= 0, qPrintable(title));
-            QVERIFY2(grid->columnWidth(c) > header.horizontalAdvance(title), qPrintable(title));
-        }
-        const int name = columnOf(*grid->model(), QStringLiteral("姓名"));
-        QVERIFY(grid->columnWidth(name) > textWidth(*grid, QStringLiteral("Christopher Johnson")));
     }
 };
 

@@ -270,7 +270,8 @@ private slots:
         const QString mark = f.app.dir() + QStringLiteral("started");
         QFile script(bin + QStringLiteral("/galculator"));
         QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\ntouch '" + mark.toUtf8() + "'\n");
+        // Only the shell's own words: PATH holds nothing else while it runs.
+        script.write("#!/bin/sh\necho started > '" + mark.toUtf8() + "'\n");
         script.close();
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         const QByteArray path = qgetenv("PATH");

@@ -1,11 +1,13 @@
 // Closing the program through the main window closes every function window through its own
-// close first: the wage sheet saves what was typed, the back-pay window and the other-payment
-// form ask, and a refusal keeps the program running. Only then "确定要退出吗？".
+// close first: the wage sheet saves what was typed, the other-payment form asks (the back-pay
+// window: ShutdownBackPayTest), and a refusal keeps the program running. Only then
+// "确定要退出吗？".
 
-#include "BackPayUiFixture.h"
 #include "OtherPayFixture.h"
 #include "PayrollFixture.h"
 #include "PayrollWindowFixture.h"
+
+#include "base/FileDialogs.h"
 
 #include "payroll/WageSheetModel.h"
 #include "payroll/ui/WageSheetWindow.h"
@@ -13,6 +15,7 @@
 #include "shell/ui/MainWindow.h"
 
 #include <QCloseEvent>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -34,6 +37,8 @@ struct Shell
         window = std::make_unique<MainWindow>(session, files);
         window->setShutdownEnabled(false);
         window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
     }
     ~Shell() { window.reset(); }
 
@@ -76,7 +81,7 @@ QPointer<WageSheetWindow> typeIntoTheSheet(PayrollWindowFixture &f, Shell &shell
     const QModelIndex cell = m.index(row, columnOf(m, QStringLiteral("基本工资")));
     w->grid()->setCurrentIndex(cell);
     w->grid()->edit(cell);
-    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    auto *editor = w->grid()->findChild<QLineEdit *>();
     if (!editor) {
         return nullptr;
     }
@@ -129,26 +134,6 @@ private slots:
         QCOMPARE(PayrollFixture::wageAmount(f.db(), 2005, 3, QStringLiteral("E01"),
                                             QStringLiteral("基本工资")),
                  M("3000"));
-    }
-
-    void theBackPayWindowAsksAboutItsSheet()
-    {
-        for (bool keep : {true, false}) {
-            BackPayUiFixture f;
-            f.startSheet();
-            Shell shell(f.app, f.messages);
-            BackPayWindow *w = f.window().release();
-            w->setObjectName(QStringLiteral("BackPayWindow"));
-            shell.window->openChild(w);
-            QVERIFY(w->openSheet(false)); // amounts typed since it was saved
-            f.messages.clear();
-            f.messages.setNextAnswer(keep); // "您确认保存当前数据吗?"
-            f.messages.setNextAnswer(true); // quit
-            QVERIFY(shell.window->close());
-            QCOMPARE(f.messages.texts(),
-                     (QStringList{QStringLiteral("您确认保存当前数据吗?"), kQuit}));
-            QCOMPARE(f.rows(QStringLiteral("select count(*) from ReissueTemp")), keep ? 2 : 0);
-        }
     }
 
     void theOtherPaymentFormSavesOrRefusesTheShutdown()

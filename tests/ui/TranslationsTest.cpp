@@ -28,6 +28,10 @@ QStringList takeBoxButtons()
         for (QAbstractButton *b : box->buttons()) {
             texts << b->text();
         }
+        if (qEnvironmentVariableIsSet("CORVANE_SHOTS")) {
+            box->grab().save(qEnvironmentVariable("CORVANE_SHOTS") +
+                             QStringLiteral("/message-box-%1.png").arg(box->windowTitle()));
+        }
         box->buttons().first()->click();
     }
     return texts;

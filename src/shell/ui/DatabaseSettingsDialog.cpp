@@ -13,11 +13,10 @@
 #include <QToolButton>
 
 DatabaseSettingsDialog::DatabaseSettingsDialog(const QString &databasePath, FileDialogs &files,
-                                 MessageService &messages, QWidget *parent)
+                                               MessageService &messages, QWidget *parent)
     : OkCancelDialog(Buttons::Vertical, QStringLiteral("数据库环境设置"), QStringLiteral("setup"),
-                       parent),
-      m_files(files),
-      m_messages(messages)
+                     parent),
+      m_files(files), m_messages(messages)
 {
     setObjectName(QStringLiteral("DatabaseSettingsDialog"));
     setWindowTitle(QStringLiteral("数据库设置"));
@@ -37,8 +36,8 @@ DatabaseSettingsDialog::DatabaseSettingsDialog(const QString &databasePath, File
     m_create->setAutoDefault(false);
     m_create->setToolTip(QStringLiteral("在上面的路径新建一个空的数据库"));
     // The two boxes are the connection's, kept as typed; the file needs neither.
-    auto *hint = new QLabel(QStringLiteral("用户帐号和用户口令只作记录，打开数据库不需要填写。"),
-                            body());
+    auto *hint =
+        new QLabel(QStringLiteral("用户帐号和用户口令只作记录，打开数据库不需要填写。"), body());
     hint->setObjectName(QStringLiteral("credentialsHint"));
     hint->setStyleSheet(QStringLiteral("color: #555555"));
 

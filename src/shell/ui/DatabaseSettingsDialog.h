@@ -14,8 +14,8 @@ class DatabaseSettingsDialog final : public OkCancelDialog
 {
     Q_OBJECT
 public:
-    DatabaseSettingsDialog(const QString &databasePath, FileDialogs &files, MessageService &messages,
-                    QWidget *parent = nullptr);
+    DatabaseSettingsDialog(const QString &databasePath, FileDialogs &files,
+                           MessageService &messages, QWidget *parent = nullptr);
 
     QLineEdit *databaseEdit() const { return m_database; }
     QLineEdit *userEdit() const { return m_user; }

@@ -53,6 +53,9 @@ MainWindow::MainWindow(Session &session, FileDialogs &files, QWidget *parent)
     setFont(ProgramFont());
     m_mdi = new QMdiArea(this);
     m_mdi->setBackground(QColor(0x8C, 0x9C, 0xB4));
+    // Each window keeps the state it was shown in: the quick-launch window, coming forward when
+    // a maximised function window closes, is not blown up to the whole area.
+    m_mdi->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     setCentralWidget(m_mdi);
 
     runBackupDialog = [this] {
