@@ -338,6 +338,30 @@ int empMove(CliContext &ctx, Database &db, const QStringList &pos)
     }
 }
 
+int empDelete(CliContext &ctx, Database &db, const QString &typed)
+{
+    StderrMessageService messages;
+    EmployeeStore store(db);
+    const auto emp = store.byId(typed.trimmed());
+    if (!emp) {
+        ctx.err << EmpText::QueryFailed << '\n';
+        return failed(ctx, db);
+    }
+    if (emp->isEmpty()) {
+        return refuse(ctx, EmpText::NotFound);
+    }
+    const QString empId = emp->first().empId;
+    switch (DeleteEmp(store, messages, empId)) {
+    case EmpDeleteResult::Deleted:
+        ctx.out << "已删除员工 " << empId << '\n';
+        return 0;
+    case EmpDeleteResult::Failed:
+        return failed(ctx, db);
+    default:
+        return 2;
+    }
+}
+
 int empImport(CliContext &ctx, Database &db, const QString &file)
 {
     const EmpImportResult r = ImportEmployees(db, file);
@@ -390,16 +414,24 @@ int empCommand(CliContext &ctx)
         }
         return openDb(ctx, opts, db) ? empMove(ctx, db, pos) : 1;
     }
-    return usage(ctx, "emp list|add|move|import …");
+    if (sub == QLatin1String("delete")) {
+        if (pos.size() != 2) {
+            return usage(ctx, "emp delete 编号");
+        }
+        return openDb(ctx, opts, db) ? empDelete(ctx, db, pos[1]) : 1;
+    }
+    return usage(ctx, "emp list|add|move|import|delete …");
 }
 
 const CliCommand dept("dept",
                       "dept list | add 编号 名称 [--remark 说明] | rename 编号 新名称 | delete 编号"
                       "  [--db 文件]  部门维护",
                       deptCommand);
-const CliCommand emp("emp",
-                     "emp list [--dept 编号] [--all] [--search 文本] | add 编号 姓名 --dept 编号 "
-                     "--idcard 号码 […] | move 编号 部门编号 | import 文件.csv  [--db 文件]  员工维护",
-                     empCommand);
+const CliCommand
+    emp("emp",
+        "emp list [--dept 编号] [--all] [--search 文本] | add 编号 姓名 --dept 编号 "
+        "--idcard 号码 […] | move 编号 部门编号 | import 文件.csv | delete 编号  [--db 文件]  "
+        "员工维护",
+        empCommand);
 
 } // namespace
