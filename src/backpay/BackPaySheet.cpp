@@ -209,8 +209,10 @@ std::optional<Money> BackPaySheet::readAmount(const QString &text)
     const auto amount = TextToMoney(t);
     if (!amount) {
         m_messages.showInfo(TaxText::notAnAmount(t));
+        return std::nullopt;
     }
-    return amount;
+    // Cents, as the sheet shows them: what is stored, taxed and posted is what the clerk sees.
+    return RoundMoney(*amount);
 }
 
 bool BackPaySheet::setBackPay(const QString &empId, const BackPayMonth &month, Money amount)

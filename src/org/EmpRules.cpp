@@ -149,14 +149,20 @@ bool IsEmpUnused(EmployeeStore &store, MessageService &messages, const QString &
 
 EmpDeleteResult DeleteEmp(EmployeeStore &store, MessageService &messages, const QString &empId)
 {
+    // The check holds the write lock: a back pay or posting of another program cannot slip in
+    // between it and the delete.
+    Transaction tx(store.database());
+    if (!tx.isActive()) {
+        messages.showError(EmpText::DeleteFailed);
+        return EmpDeleteResult::Failed;
+    }
     if (!IsEmpUnused(store, messages, empId)) {
         messages.showWarning(EmpText::InUse);
         return EmpDeleteResult::InUse;
     }
-    Transaction tx(store.database());
     const QString label = EmpLabel(store, empId);
-    if (!tx.isActive() || !store.remove(empId) ||
-        !LogOperation(store.database(), LogKind::EmpDeleted, label) || !tx.commit()) {
+    if (!store.remove(empId) || !LogOperation(store.database(), LogKind::EmpDeleted, label) ||
+        !tx.commit()) {
         messages.showError(EmpText::DeleteFailed);
         return EmpDeleteResult::Failed;
     }

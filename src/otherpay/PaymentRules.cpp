@@ -66,6 +66,11 @@ PaymentCheckResult CheckPaymentInput(MessageService &messages, int year, int mon
     r.incomeText = input.incomeText;
     r.deductionText = input.deductionText;
 
+    const QString taxType = input.taxType.trimmed();
+    if (taxType.isEmpty() || OtherPayText::IsWageLedgerType(taxType)) {
+        messages.showInfo(OtherPayText::ChooseType);
+        return failed(r, PaymentCheck::TypeMissing, PaymentField::TaxType);
+    }
     if (!input.taxDate.isValid() || input.taxDate < QDate(year, month, 1)) {
         messages.showError(OtherPayText::DateBeforePeriod);
         return failed(r, PaymentCheck::DateBeforePeriod, PaymentField::TaxDate);
