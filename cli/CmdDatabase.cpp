@@ -4,6 +4,7 @@
 #include "base/Password.h"
 #include "db/Database.h"
 #include "db/Schema.h"
+#include "db/SheetKeys.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -66,6 +67,10 @@ int checkDatabase(CliContext &ctx)
         for (int i = 0; i < tables->rowCount(); ++i) {
             ctx.out << "表: " << tables->text(i, 0) << '\n';
         }
+    }
+    // Twins stored before the file could refuse them: the clerk should know which months.
+    for (const QString &line : Schema::keyConflicts(db)) {
+        ctx.out << "重复: " << line << '\n';
     }
     ctx.out << "检查: " << (check ? check->toString() : db.lastError()) << '\n';
     return (check && check->toString() == QLatin1String("ok")) ? 0 : 1;

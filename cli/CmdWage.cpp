@@ -146,6 +146,10 @@ int setAmount(Run &run, int year, int month, const QStringList &pos)
         return CliSupport::refuse(run.ctx, TaxText::notAnAmount(pos[5]));
     }
     if (!sheet.setAmount(row, column, *amount)) {
+        // Posted by another program since the sheet was read: a refusal like any other.
+        if (sheet.lastErrorWasRefusal()) {
+            return CliSupport::refuse(run.ctx, sheet.lastError());
+        }
         run.messages.showError(sheet.lastError());
         return 1;
     }

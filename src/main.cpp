@@ -1,6 +1,7 @@
 // corvane: the desktop program.
 
 #include "base/AppEnv.h"
+#include "base/AppFolder.h"
 #include "base/BuildInfo.h"
 #include "db/OperationLog.h"
 #include "shell/Session.h"

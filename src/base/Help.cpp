@@ -1,6 +1,7 @@
 #include "base/Help.h"
 
 #include "base/AppEnv.h"
+#include "base/AppFolder.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

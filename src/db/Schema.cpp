@@ -4,6 +4,7 @@
 #include "db/Database.h"
 #include "db/DeliveredData.h"
 #include "db/OperationLog.h"
+#include "db/SheetKeys.h"
 #include "db/Sql.h"
 
 #include <QFile>
@@ -45,38 +46,39 @@ QList<Table> buildTables()
     const auto S = [](const char *s) { return QString::fromUtf8(s); };
     QList<Table> t;
 
-    t.append({S("TaxIncome"),
-              {{S("ID"), S("INTEGER PRIMARY KEY AUTOINCREMENT")},
-               integer(S("TaxYear")),
-               integer(S("TaxMonth")),
-               textColumn(S("TaxType")),
-               textColumn(S("EmpId")),
-               textColumn(S("EmpName")),
-               textColumn(S("EmpCardNo")),
-               textColumn(S("EmpType")),
-               textN(S("DeptID"), 4),
-               textColumn(S("Address")),
-               money(S("ChinaIncome")),
-               money(S("ForeignIncome")),
-               textColumn(S("MoneyType")),
-               money(S("ForeignExchange")),
-               money(S("ForeignToChinaIncome")),
-               money(S("FactIncome")),
-               money(S("Income")),
-               money(S("MinusFare")),
-               money(S("TaxIncome")),
-               money(S("TaxRate")),
-               money(S("TakeOutMoney")),
-               money(S("TaxMoney")),
-               money(S("ReceiveTaxMoney")),
-               money(S("OughtTaxMoney")),
-               textN(S("TaxNumber"), 30),
-               date(S("TaxDate"))},
-              {},
-              {S("CREATE INDEX TaxIncome_Period ON TaxIncome (TaxYear, TaxMonth)"),
-               S("CREATE INDEX TaxIncome_Emp ON TaxIncome (EmpId)"),
-               S("CREATE INDEX TaxIncome_Code ON TaxIncome (EmpId COLLATE FOLD)"),
-               S("CREATE INDEX TaxIncome_Dept ON TaxIncome (DeptID)")}});
+    t.append(
+        {S("TaxIncome"),
+         {{S("ID"), S("INTEGER PRIMARY KEY AUTOINCREMENT")},
+          integer(S("TaxYear")),
+          integer(S("TaxMonth")),
+          textColumn(S("TaxType")),
+          textColumn(S("EmpId")),
+          textColumn(S("EmpName")),
+          textColumn(S("EmpCardNo")),
+          textColumn(S("EmpType")),
+          textN(S("DeptID"), 4),
+          textColumn(S("Address")),
+          money(S("ChinaIncome")),
+          money(S("ForeignIncome")),
+          textColumn(S("MoneyType")),
+          money(S("ForeignExchange")),
+          money(S("ForeignToChinaIncome")),
+          money(S("FactIncome")),
+          money(S("Income")),
+          money(S("MinusFare")),
+          money(S("TaxIncome")),
+          money(S("TaxRate")),
+          money(S("TakeOutMoney")),
+          money(S("TaxMoney")),
+          money(S("ReceiveTaxMoney")),
+          money(S("OughtTaxMoney")),
+          textN(S("TaxNumber"), 30),
+          date(S("TaxDate"))},
+         {},
+         {S("CREATE INDEX TaxIncome_Period ON TaxIncome (TaxYear, TaxMonth)"),
+          S("CREATE INDEX TaxIncome_Emp ON TaxIncome (EmpId)"),
+          S("CREATE INDEX TaxIncome_Code ON TaxIncome (EmpId COLLATE FOLD)"),
+          S("CREATE INDEX TaxIncome_Dept ON TaxIncome (DeptID)"), Schema::postingKeyStatement()}});
 
     t.append({S("Wage"),
               {{S("WageID"), S("INTEGER PRIMARY KEY AUTOINCREMENT")},
@@ -108,7 +110,7 @@ QList<Table> buildTables()
               {S("CREATE INDEX Wage_Period ON Wage (WageYear, WageMonth)"),
                S("CREATE INDEX Wage_Emp ON Wage (EmpId)"),
                S("CREATE INDEX Wage_Code ON Wage (EmpId COLLATE FOLD)"),
-               S("CREATE INDEX Wage_Dept ON Wage (DeptName)")}});
+               S("CREATE INDEX Wage_Dept ON Wage (DeptName)"), Schema::sheetRowKeyStatement()}});
 
     t.append({S("Employee"),
               {{S("EmpID"), S("TEXT NOT NULL")},
@@ -361,7 +363,8 @@ bool ensureOperationLog(Database &db)
 bool upgrade(Database &db)
 {
     // Each step moves the file one version up and is safe to repeat.
-    return ensureFactIncome(db) && ensureCodeIndexes(db) && ensureOperationLog(db);
+    return ensureFactIncome(db) && ensureCodeIndexes(db) && ensureSheetKeys(db) &&
+           ensureOperationLog(db);
 }
 
 } // namespace Schema

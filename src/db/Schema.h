@@ -15,7 +15,8 @@ namespace Schema {
 
 // Version of the schema this build writes and expects (PRAGMA user_version).
 // 1: the tables as first delivered; 2: TaxIncome.FactIncome; 3: the indexes of employee and
-// department codes compared ignoring case (collate FOLD); 6: the operations log (OperationLog).
+// department codes compared ignoring case (collate FOLD); 4: the keys of the wage sheets and
+// the wage postings (db/SheetKeys.h); 6: the operations log (OperationLog).
 constexpr int kCurrentVersion = 6;
 
 struct Column

@@ -66,6 +66,11 @@ PaymentCheckResult CheckPaymentInput(MessageService &messages, int year, int mon
     r.incomeText = input.incomeText;
     r.deductionText = input.deductionText;
 
+    const QString taxType = input.taxType.trimmed();
+    if (taxType.isEmpty() || OtherPayText::IsWageLedgerType(taxType)) {
+        messages.showInfo(OtherPayText::ChooseType);
+        return failed(r, PaymentCheck::TypeMissing, PaymentField::TaxType);
+    }
     if (!input.taxDate.isValid() || input.taxDate < QDate(year, month, 1)) {
         messages.showError(OtherPayText::DateBeforePeriod);
         return failed(r, PaymentCheck::DateBeforePeriod, PaymentField::TaxDate);
@@ -144,13 +149,11 @@ PaymentSaveResult SavePayment(OtherPayStore &store, const TaxRates &rates, Messa
 
     bool written = false;
     Transaction tx(store.database());
-    if (!tx.isActive()) {
-        // written stays false
-    } else if (target.adding()) {
+    if (tx.isActive() && target.adding()) {
         const auto id = store.insert(row, taxNumber);
         written = id.has_value();
         result.id = id.value_or(0);
-    } else {
+    } else if (tx.isActive()) {
         written = store.update(target.id, row, taxNumber);
         result.id = target.id;
     }

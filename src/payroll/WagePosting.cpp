@@ -133,17 +133,40 @@ PostResult PostWageRows(Database &db, const TaxRates &rates, const QString &post
 bool PostWageSheet(Database &db, const TaxRates &rates, MessageService &messages,
                    const QString &postingDate, int year, int month, int run, Progress &progress)
 {
+    // The rows are read under the write lock: an amount another program saves meanwhile is
+    // either in them or saved after the month is posted (and then refused), never beside a
+    // ledger computed without it.
+    Transaction tx(db);
     WageSheetStore store(db);
-    const auto rows = store.postingRows(year, month, run);
+    const auto posted = tx.isActive() ? store.isMonthPosted(year, month) : std::nullopt;
+    const auto rows = posted ? store.postingRows(year, month, run) : std::nullopt;
     if (!rows) {
         messages.showError(WageText::PostFailed + u'\n' + db.lastError());
+        return false;
+    }
+    if (*posted) {
+        messages.showInfo(WageText::AlreadyPosted);
         return false;
     }
     if (rows->empty()) {
         messages.showInfo(WageText::NothingToPost);
         return false;
     }
-    const PostResult result = PostWageRows(db, rates, postingDate, *rows, year, month, progress);
+    QStringList uncomputed;
+    for (const PostingRow &row : *rows) {
+        if (!row.computed) {
+            uncomputed << row.empId;
+        }
+    }
+    if (!uncomputed.isEmpty()) {
+        messages.showInfo(WageText::NotComputed + u'\n' + uncomputed.mid(0, 10).join(u'、') +
+                          (uncomputed.size() > 10 ? QStringLiteral("…") : QString()));
+        return false;
+    }
+    PostResult result = PostWageRows(db, rates, postingDate, *rows, year, month, progress);
+    if (result.ok && !tx.commit()) {
+        result = failed(db.lastError());
+    }
     if (result.alreadyPosted) {
         messages.showInfo(WageText::AlreadyPosted);
     } else if (!result.ok) {

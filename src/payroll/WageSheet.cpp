@@ -22,6 +22,14 @@ WageSheet::~WageSheet() = default;
 bool WageSheet::fail(const QString &message)
 {
     m_lastError = message;
+    m_refused = false;
+    return false;
+}
+
+bool WageSheet::refuse(const QString &message)
+{
+    fail(message);
+    m_refused = true;
     return false;
 }
 
@@ -98,24 +106,45 @@ bool WageSheet::saveRow(int index, WageRow edited, WageRow *before)
     if (!isOpen() || index < 0 || index >= rowCount()) {
         return fail(WageText::SaveRowFailed);
     }
-    if (!ComputeWageRow(m_layout, m_rates, edited)) {
-        return fail(MissingRatesMessage(edited.empType(), m_rates));
-    }
-    if (!m_writer->update(edited)) {
+    WageRow &stored = m_rows[std::size_t(index)];
+    // Another program may have saved other amounts of this row since it was read: only what
+    // the clerk changed here goes onto the row as it is stored now, and the row is computed
+    // from that. Nothing saved elsewhere is written back over.
+    Transaction tx(m_db);
+    const auto current =
+        tx.isActive() ? WageSheetStore(m_db).readRow(m_layout, stored.wageId) : std::nullopt;
+    if (!current) {
         return fail(WageText::SaveRowFailed + u'\n' + m_db.lastError());
     }
-    WageRow &stored = m_rows[std::size_t(index)];
+    if (!*current) {
+        return fail(WageText::SaveRowFailed + u'\n' + WageText::RowGone);
+    }
+    WageRow merged = std::move(**current);
+    if (merged.isPosted()) {
+        return refuse(WageText::NoChangeToPosted);
+    }
+    for (int c = 0; c < m_layout.columnCount(); ++c) {
+        if (m_layout.isEditable(c) && edited.amount(c) != stored.amount(c)) {
+            merged.setAmount(c, edited.amount(c));
+        }
+    }
+    if (!ComputeWageRow(m_layout, m_rates, merged)) {
+        return fail(MissingRatesMessage(merged.empType(), m_rates));
+    }
+    if (!m_writer->update(merged) || !tx.commit()) {
+        return fail(WageText::SaveRowFailed + u'\n' + m_db.lastError());
+    }
     if (before) {
         *before = std::move(stored);
     }
-    stored = std::move(edited);
+    stored = std::move(merged);
     return true;
 }
 
 bool WageSheet::setAmount(int index, int column, Money value, WageRow *before)
 {
     if (!isEditable(index, column)) {
-        return fail(WageText::NoChangeToPosted);
+        return refuse(WageText::NoChangeToPosted);
     }
     WageRow edited = row(index);
     edited.setAmount(column, value);
@@ -138,7 +167,10 @@ bool WageSheet::addTempEmployee(MessageService &messages, const RdEmployee &emp)
     if (!isOpen()) {
         return false;
     }
-    const auto posted = WageSheetStore(m_db).isMonthPosted(m_period.year, m_period.month);
+    Transaction tx(m_db);
+    const auto posted = tx.isActive()
+                            ? WageSheetStore(m_db).isMonthPosted(m_period.year, m_period.month)
+                            : std::nullopt;
     if (!posted) {
         messages.showError(WageText::DbQueryFailed);
         return false;
@@ -147,8 +179,15 @@ bool WageSheet::addTempEmployee(MessageService &messages, const RdEmployee &emp)
         messages.showInfo(WageText::NoAddToPosted);
         return false;
     }
-    // One row per employee: a second row would post his wages twice.
-    if (findEmployee(emp.empId) >= 0) {
+    // One row per employee: a second row would post his wages twice. Another program may
+    // have added him since the sheet was read; the file's key refuses a twin all the same.
+    const auto onSheet =
+        WageSheetStore(m_db).hasRow(m_period.year, m_period.month, m_period.run, emp.empId);
+    if (!onSheet) {
+        messages.showError(WageText::DbQueryFailed);
+        return false;
+    }
+    if (*onSheet || findEmployee(emp.empId) >= 0) {
         messages.showInfo(WageText::TempAlreadyAdded);
         return false;
     }
@@ -165,7 +204,7 @@ bool WageSheet::addTempEmployee(MessageService &messages, const RdEmployee &emp)
     row.wageTimes = m_period.run;
     row.resetAmounts(m_layout.columnCount());
     row.setAmount(m_layout.column(WageResult::Deduction), set.baseMoney());
-    if (!m_writer->insert(row)) {
+    if (!m_writer->insert(row) || !tx.commit()) {
         messages.showError(WageText::SaveRowFailed + u'\n' + m_db.lastError());
         return false;
     }
@@ -178,12 +217,12 @@ bool WageSheet::removeTempEmployee(MessageService &messages, int index, WageRow 
     if (!isOpen() || index < 0 || index >= rowCount()) {
         return false;
     }
-    const auto posted = WageSheetStore(m_db).isMonthPosted(m_period.year, m_period.month);
-    if (!posted) {
+    const auto postedBefore = WageSheetStore(m_db).isMonthPosted(m_period.year, m_period.month);
+    if (!postedBefore) {
         messages.showError(WageText::DbQueryFailed);
         return false;
     }
-    if (*posted || m_period.posted) {
+    if (*postedBefore || m_period.posted) {
         messages.showInfo(WageText::NoDeleteFromPosted);
         return false;
     }
@@ -198,7 +237,20 @@ bool WageSheet::removeTempEmployee(MessageService &messages, int index, WageRow 
     if (!messages.askYesNo(WageText::ConfirmDeleteRow)) {
         return false;
     }
-    if (!WageSheetStore(m_db).deleteRow(r.wageId)) {
+    // Asked first, decided under the write lock: the month may have been posted meanwhile.
+    Transaction tx(m_db);
+    WageSheetStore store(m_db);
+    const auto posted =
+        tx.isActive() ? store.isMonthPosted(m_period.year, m_period.month) : std::nullopt;
+    if (!posted) {
+        messages.showError(WageText::DbQueryFailed);
+        return false;
+    }
+    if (*posted) {
+        messages.showInfo(WageText::NoDeleteFromPosted);
+        return false;
+    }
+    if (!store.deleteDraftRow(r.wageId) || !tx.commit()) {
         messages.showError(WageText::SaveRowFailed + u'\n' + m_db.lastError());
         return false;
     }
@@ -215,15 +267,34 @@ bool WageSheet::computeAll(MessageService &messages, Progress &progress)
         messages.showInfo(WageText::EnterWageData);
         return false;
     }
-    const auto posted = WageSheetStore(m_db).isMonthPosted(m_period.year, m_period.month);
-    if (m_period.posted || posted.value_or(false) || m_rows.front().isPosted()) {
+    if (m_period.posted || m_rows.front().isPosted()) {
         messages.showInfo(WageText::AlreadyPosted);
         return false;
     }
-    std::vector<WageRow> computed = m_rows;
-    progress.begin(WageText::ComputeCaption, WageText::ComputeHint, int(computed.size()));
+    // The rows are computed as they are stored once the write lock is held, not as they were
+    // read when the sheet was loaded: an amount another program saved meanwhile is computed
+    // with the rest, never written back over.
     Transaction tx(m_db);
-    QString error = tx.isActive() ? QString() : m_db.lastError();
+    WageSheetStore store(m_db);
+    const auto posted =
+        tx.isActive() ? store.isMonthPosted(m_period.year, m_period.month) : std::nullopt;
+    auto rows = posted ? store.readRows(m_layout, m_period.year, m_period.month, m_period.run)
+                       : std::nullopt;
+    if (!rows) {
+        messages.showError(WageText::ComputeFailed + u'\n' + m_db.lastError());
+        return false;
+    }
+    if (*posted) {
+        messages.showInfo(WageText::AlreadyPosted);
+        return false;
+    }
+    if (rows->empty()) {
+        messages.showInfo(WageText::EnterWageData);
+        return false;
+    }
+    std::vector<WageRow> computed = std::move(*rows);
+    progress.begin(WageText::ComputeCaption, WageText::ComputeHint, int(computed.size()));
+    QString error;
     for (std::size_t i = 0; error.isEmpty() && i < computed.size(); ++i) {
         WageRow &row = computed[i];
         if (!ComputeWageRow(m_layout, m_rates, row)) {

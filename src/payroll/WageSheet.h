@@ -49,6 +49,8 @@ public:
     const std::vector<WageRow> &rows() const { return m_rows; }
     // What the last failed operation had to say (a message fit for the user).
     QString lastError() const { return m_lastError; }
+    // The last failure was a refusal (the row is posted now), not a fault.
+    bool lastErrorWasRefusal() const { return m_refused; }
 
     // LoadSheet: a sheet with the columns of the catalogue in force. False when it cannot be
     // read (the sheet is then closed).
@@ -85,6 +87,7 @@ public:
 private:
     bool read(const WageSheetLayout &layout, const SheetPeriod &period);
     bool fail(const QString &message);
+    bool refuse(const QString &message);
 
     Database &m_db;
     const TaxRates &m_rates;
@@ -93,4 +96,5 @@ private:
     std::vector<WageRow> m_rows;
     std::unique_ptr<WageRowWriter> m_writer;
     QString m_lastError;
+    bool m_refused = false;
 };

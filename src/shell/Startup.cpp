@@ -1,6 +1,7 @@
 #include "shell/Startup.h"
 
 #include "base/AppEnv.h"
+#include "base/AppFolder.h"
 #include "base/FileReplacement.h"
 #include "base/MessageService.h"
 #include "base/Settings.h"

@@ -2,6 +2,7 @@
 #include "TestApp.h"
 
 #include "base/Password.h"
+#include "db/Schema.h"
 
 #include <QFile>
 
@@ -26,7 +27,7 @@ TEST(Cli, CreateAndCheckDatabase)
 
     r = cli({QStringLiteral("check-database"), path});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral("版本: 6")));
+    EXPECT_TRUE(r.out.contains(QStringLiteral("版本: %1").arg(Schema::kCurrentVersion)));
     EXPECT_TRUE(r.out.contains(QStringLiteral("表: OperationLog")));
     EXPECT_TRUE(r.out.contains(QStringLiteral("表: TaxIncome")));
     EXPECT_TRUE(r.out.contains(QStringLiteral("检查: ok")));
@@ -69,6 +70,22 @@ TEST(Cli, CheckRefusesForeignAndMissingFiles)
     EXPECT_EQ(cli({QStringLiteral("check-database"), app.dir() + QStringLiteral("none.mdb")}).code, 1);
     EXPECT_FALSE(QFile::exists(app.dir() + QStringLiteral("none.mdb")));
     EXPECT_EQ(cli({QStringLiteral("no-such-command")}).code, 2);
+}
+
+TEST(Cli, CheckNamesTheMonthsWithRowsStoredTwice)
+{
+    TestApp app;
+    // Written before the file could refuse it, by two generations of one month at once.
+    app.exec(QStringLiteral("drop index Wage_SheetRow"));
+    for (int i = 0; i < 2; ++i) {
+        app.exec(QStringLiteral("insert into Wage (WageYear, WageMonth, WageTimes, EmpId) values "
+                                "(2005, 3, 1, 'E1')"));
+    }
+    app.db().close();
+    const CliRun r = cli({QStringLiteral("check-database"), app.dbPath()});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("重复: 2005年3月工资表中有1名员工各有不止一行\n")))
+        << r.out.toStdString();
 }
 
 TEST(Cli, CreateRefusesAnEmptyName)
