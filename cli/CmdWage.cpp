@@ -46,8 +46,9 @@ struct Run
     }
 
     // The month's draft sheet, with the catalogue's columns made first as the window does.
-    // Refusals are printed; false then.
-    bool loadDraft(WageSheet &sheet, int year, int month)
+    // Refusals are printed (a posted month with the window's own words for what was to be
+    // done to it); false then.
+    bool loadDraft(WageSheet &sheet, int year, int month, const QString &postedRefusal)
     {
         if (!AddMissingItemColumns(db)) {
             messages.showError(WageText::UpdateWageFailed);
@@ -63,7 +64,7 @@ struct Run
             return false;
         }
         if ((*row)->state != WageText::Draft) {
-            messages.showInfo(WageText::NoChangeToPosted);
+            messages.showInfo(postedRefusal);
             return false;
         }
         if (!sheet.load(year, month, (*row)->times)) {
@@ -77,7 +78,7 @@ struct Run
     // refusal or failure was printed, `exitCode` then what the command returns.
     int draftRow(WageSheet &sheet, int year, int month, const QString &empId, int &exitCode)
     {
-        if (!loadDraft(sheet, year, month)) {
+        if (!loadDraft(sheet, year, month, WageText::NoChangeToPosted)) {
             exitCode = messages.exitCode();
             return -1;
         }
@@ -181,7 +182,7 @@ int setAmount(Run &run, int year, int month, const QStringList &pos)
 int addTemp(Run &run, int year, int month, const QString &empId)
 {
     WageSheet sheet(run.db, run.rates);
-    if (!run.loadDraft(sheet, year, month)) {
+    if (!run.loadDraft(sheet, year, month, WageText::NoAddToPosted)) {
         return run.messages.exitCode();
     }
     EmployeeStore employees(run.db);
@@ -206,7 +207,7 @@ int addTemp(Run &run, int year, int month, const QString &empId)
 int removeTemp(Run &run, int year, int month, const QString &empId)
 {
     WageSheet sheet(run.db, run.rates);
-    if (!run.loadDraft(sheet, year, month)) {
+    if (!run.loadDraft(sheet, year, month, WageText::NoDeleteFromPosted)) {
         return run.messages.exitCode();
     }
     const int row = sheet.findEmployee(empId);
@@ -223,7 +224,7 @@ int removeTemp(Run &run, int year, int month, const QString &empId)
 int compute(Run &run, int year, int month)
 {
     WageSheet sheet(run.db, run.rates);
-    if (!run.loadDraft(sheet, year, month)) {
+    if (!run.loadDraft(sheet, year, month, WageText::AlreadyPosted)) {
         return run.messages.exitCode();
     }
     CountingProgress progress;

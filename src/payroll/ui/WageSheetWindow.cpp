@@ -15,6 +15,7 @@
 #include "payroll/ui/PostingDateDialog.h"
 #include "payroll/ui/WageImportWizard.h"
 #include "payroll/ui/WageCellDelegate.h"
+#include "widgets/ColumnWidths.h"
 #include "widgets/ProgressWindow.h"
 #include "widgets/QtFileDialogs.h"
 
@@ -302,13 +303,14 @@ void WageSheetWindow::mergeBonus()
 
 void WageSheetWindow::applyColumns()
 {
-    const QFontMetrics metrics(m_grid->horizontalHeader()->font());
     QHeaderView *header = m_grid->horizontalHeader();
     for (int c = 0; c < m_model->columnCount(); ++c) {
         m_grid->setColumnHidden(c, m_model->isHiddenColumn(c));
         const QString title = m_model->headerData(c, Qt::Horizontal).toString();
-        // Titles stay whole: "应纳税所得额" is wider than a figure.
-        header->resizeSection(c, qMax(kColumnWidth, metrics.horizontalAdvance(title) + 14));
+        // Titles stay whole: "应纳税所得额" is wider than a figure; a name shows whole too.
+        const QStringList samples =
+            c == WageSheetModel::EmpName ? NameSamples() : QStringList();
+        header->resizeSection(c, ColumnWidthFor(*m_grid, title, samples, kColumnWidth));
     }
 }
 
@@ -503,6 +505,11 @@ void WageSheetWindow::closeWindow()
 
 void WageSheetWindow::closeEvent(QCloseEvent *event)
 {
-    savePending();
+    // What was typed is saved first (also when the program is closing); a save that failed
+    // was told and keeps the window open.
+    if (!savePending()) {
+        event->ignore();
+        return;
+    }
     FunctionWindow::closeEvent(event);
 }
