@@ -6,6 +6,7 @@
 #include "base/Password.h"
 #include "db/Database.h"
 #include "tax/DeductionSettings.h"
+#include "tax/TaxTexts.h"
 
 namespace {
 
@@ -45,11 +46,16 @@ int deductionCommand(CliContext &ctx)
     if (in.failed != DeductionInput::Failed::None) {
         return CliSupport::refuse(ctx, in.message);
     }
-    if (!SaveDeductionBases(db, in.bases)) {
-        ctx.err << "保存失败！\n" << db.lastError() << '\n';
-        return 1;
+    switch (SaveDeductionBases(db, in.bases)) {
+    case DeductionSave::Saved:
+        return 0;
+    case DeductionSave::DraftPending:
+        return CliSupport::refuse(ctx, TaxText::deductionsWithDraft());
+    case DeductionSave::Failed:
+        break;
     }
-    return 0;
+    ctx.err << "保存失败！\n" << db.lastError() << '\n';
+    return 1;
 }
 
 const CliCommand deduction("deduction",
