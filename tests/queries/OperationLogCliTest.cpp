@@ -160,6 +160,8 @@ TEST_F(OperationLogCli, RefusalsAndFailuresLeaveNoLine)
     EXPECT_EQ(cli({"wage", "post", "2005", "3", "--date", "2005-04-05"}).code, 2); // no sheet
     ok({"emp", "add", "E1", "张三", "--dept", "0001", "--idcard", "110"});
     ok({"wage", "generate", "2005", "3"});
+    // The deductions may not change under a draft.
+    EXPECT_EQ(cli({"settings", "deductions", "--domestic", "1000", "--foreign", "4000"}).code, 2);
     ok({"wage", "post", "2005", "3", "--date", "2005-04-05"});
     EXPECT_EQ(cli({"wage", "post", "2005", "3", "--date", "2005-04-05"}).code, 2); // posted
     EXPECT_NE(cli({"backup", app.dbPath()}).code, 0);                              // itself
