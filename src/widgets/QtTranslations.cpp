@@ -1,6 +1,7 @@
 #include "widgets/QtTranslations.h"
 
 #include "base/AppEnv.h"
+#include "base/AppFolder.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
