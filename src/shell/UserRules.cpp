@@ -4,6 +4,7 @@
 #include "db/Database.h"
 #include "db/OperationLog.h"
 #include "db/Schema.h"
+#include "db/SheetKeys.h"
 
 LoginAttempts::Result LoginAttempts::press(const QString &typedName, const QString &password)
 {
@@ -119,4 +120,13 @@ bool UpgradeAtLogin(Database &db)
 QString UpgradeFailedMessage(const Database &db)
 {
     return QStringLiteral("数据库升级失败！\n") + db.lastError();
+}
+
+QString KeyConflictWarning(Database &db)
+{
+    const QStringList months = Schema::keyConflicts(db);
+    if (months.isEmpty()) {
+        return {};
+    }
+    return QStringLiteral("数据库中有重复的工资数据，请核对以下月份：\n") + months.join(u'\n');
 }
