@@ -200,8 +200,9 @@ int wageImport(CliContext &ctx)
         ctx.err << "打开数据库失败: " << db.lastError() << '\n';
         return 1;
     }
+    CliSupport::bringUpToDate(ctx.err, db);
     TaxRates rates;
-    LoadAllTaxRates(db, rates, messages);
+    LoadEveryTaxRateSet(db, rates, messages);
     // The catalogue's items are columns of Wage before anything is paired with them, as the
     // wage window makes them when it opens.
     if (!AddMissingItemColumns(db)) {

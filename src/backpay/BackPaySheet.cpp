@@ -248,13 +248,24 @@ bool BackPaySheet::discard()
            failed();
 }
 
+std::optional<bool> BackPaySheet::prepareTax(bool refresh)
+{
+    if (!refresh && m_cumulative) {
+        return m_cumulative;
+    }
+    const auto period = sheetPeriod();
+    m_cumulative = period ? RegisterBackPayFunctions(m_db, m_rates, *period) : std::nullopt;
+    return m_cumulative;
+}
+
 std::optional<BackPayGrid> BackPaySheet::view()
 {
     const auto months = this->months();
     if (!months) {
         return std::nullopt;
     }
-    auto grid = ReadBackPayView(m_db, m_rates, *months);
+    const auto cumulative = prepareTax(true);
+    auto grid = cumulative ? ReadBackPayView(m_db, *months, *cumulative) : std::nullopt;
     if (!grid) {
         failed();
     }
@@ -267,9 +278,21 @@ std::optional<BackPayGrid> BackPaySheet::viewRow(const QString &empId)
     if (!months) {
         return std::nullopt;
     }
-    auto grid = ReadBackPayViewRow(m_db, m_rates, *months, empId);
+    const auto cumulative = prepareTax(false);
+    auto grid = cumulative ? ReadBackPayViewRow(m_db, *months, empId, *cumulative) : std::nullopt;
     if (!grid) {
         failed();
     }
     return grid;
+}
+
+std::optional<QString> BackPaySheet::viewSql()
+{
+    const auto months = this->months();
+    const auto cumulative = months ? prepareTax(true) : std::nullopt;
+    if (!cumulative) {
+        failed();
+        return std::nullopt;
+    }
+    return BackPayViewSql(*months, false, *cumulative);
 }

@@ -73,15 +73,22 @@ public:
     // Empties the sheet: the pending back pay is given up.
     bool discard();
 
-    // The sheet's view; nothing (and the failure shown) when it cannot be read.
+    // The sheet's view; nothing (and the failure shown) when it cannot be read. The view reads
+    // the pay period's figures afresh (a cumulative pay period: the year's earlier months); a
+    // row's view after an edit uses those read last.
     std::optional<BackPayGrid> view();
     std::optional<BackPayGrid> viewRow(const QString &empId);
+    // The view's statement with what it calls registered, for the export.
+    std::optional<QString> viewSql();
 
 private:
     bool failed();
+    // Registers the tax functions of the pay period; whether it is withheld cumulatively.
+    std::optional<bool> prepareTax(bool refresh);
 
     Database &m_db;
     const TaxRates &m_rates;
     MessageService &m_messages;
     BackPaySheetStore m_store;
+    std::optional<bool> m_cumulative;
 };

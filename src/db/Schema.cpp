@@ -41,6 +41,68 @@ Column date(const QString &name)
     return {name, QStringLiteral("TEXT")};
 }
 
+// The tables of withholding under today's law (step 5).
+QList<Table> todaysLawTables()
+{
+    const auto S = [](const char *s) { return QString::fromUtf8(s); };
+    QList<Table> t;
+    // Company-wide settings by name: the tax method, the end of the bonus taxed on its own.
+    t.append({S("CompanySetting"),
+              {{S("Name"), S("TEXT NOT NULL")}, textColumn(S("Value"))},
+              {S("PRIMARY KEY (Name)")},
+              {}});
+    // The method each sheet was generated with; a sheet without a row is of the delivered
+    // method.
+    t.append({S("WageSheetMethod"),
+              {{S("WageYear"), S("INTEGER NOT NULL")},
+               {S("WageMonth"), S("INTEGER NOT NULL")},
+               {S("WageTimes"), S("INTEGER NOT NULL")},
+               {S("TaxMethod"), S("TEXT NOT NULL")}},
+              {S("PRIMARY KEY (WageYear, WageMonth, WageTimes)")},
+              {}});
+    // The wage rows whose bonus is merged into the month's income instead of taxed on its own.
+    t.append({S("WageBonusMerged"), {{S("WageID"), S("INTEGER NOT NULL PRIMARY KEY")}}, {}, {}});
+    t.append({S("SpecialDeduction"),
+              {{S("ID"), S("INTEGER PRIMARY KEY AUTOINCREMENT")},
+               {S("EmpId"), S("TEXT NOT NULL")},
+               {S("Kind"), S("TEXT NOT NULL")},
+               {S("MonthlyAmount"), S("MONEY NOT NULL")},
+               {S("FromMonth"), S("TEXT NOT NULL CHECK (length(FromMonth) = 7)")},
+               {S("ToMonth"), S("TEXT CHECK (ToMonth IS NULL OR length(ToMonth) = 7)")}},
+              {},
+              {S("CREATE INDEX SpecialDeduction_Emp ON SpecialDeduction (EmpId)")}});
+    // 全年6万元减除: the years in which the whole 60,000 is deducted from January.
+    t.append({S("FullYearDeduction"),
+              {{S("EmpId"), S("TEXT NOT NULL")}, {S("TaxYear"), S("INTEGER NOT NULL")}},
+              {S("PRIMARY KEY (EmpId, TaxYear)")},
+              {}});
+    // Beside each wage (and back-pay) ledger row of a month withheld the cumulative way: the
+    // month's own figures and the year's figures the return lists.
+    QList<Column> cumulative{{S("ID"), S("INTEGER PRIMARY KEY AUTOINCREMENT")},
+                             {S("TaxIncomeID"), S("INTEGER NOT NULL")},
+                             integer(S("TaxYear")),
+                             integer(S("TaxMonth")),
+                             textColumn(S("EmpId")),
+                             textColumn(S("TaxStatus"))};
+    for (const char *name :
+         {"Income", "TaxFree", "Special", "CumIncome", "CumTaxFree", "CumBaseDeduction",
+          "CumSpecial", "CumChildEducation", "CumContinuingEducation", "CumHousingLoan",
+          "CumHousingRent", "CumElderlyCare", "CumInfantCare", "CumPrivatePension",
+          "CumAdditional", "CumTaxable", "TaxRate", "QuickDeduct", "CumTax", "CumWithheld",
+          "CurrentTax"}) {
+        cumulative.append(money(S(name)));
+    }
+    t.append({S("CumulativeWithholding"),
+              cumulative,
+              {},
+              {S("CREATE UNIQUE INDEX CumulativeWithholding_Ledger ON CumulativeWithholding "
+                 "(TaxIncomeID)"),
+               S("CREATE INDEX CumulativeWithholding_Period ON CumulativeWithholding (TaxYear, "
+                 "TaxMonth)"),
+               S("CREATE INDEX CumulativeWithholding_Emp ON CumulativeWithholding (EmpId)")}});
+    return t;
+}
+
 QList<Table> buildTables()
 {
     const auto S = [](const char *s) { return QString::fromUtf8(s); };
@@ -128,7 +190,9 @@ QList<Table> buildTables()
                textColumn(S("BankName")),
                textColumn(S("CardNo")),
                textColumn(S("Remark")),
-               boolean(S("Deleted"))},
+               boolean(S("Deleted")),
+               // 居民个人 or 非居民个人; NULL: as the employee type says.
+               textColumn(S("TaxStatus"))},
               {},
               {S("CREATE UNIQUE INDEX Employee_ID ON Employee (EmpID)"),
                S("CREATE UNIQUE INDEX Employee_Code ON Employee (EmpID COLLATE FOLD)"),
@@ -211,6 +275,7 @@ QList<Table> buildTables()
                {S("Detail"), S("TEXT NOT NULL DEFAULT ''")}},
               {},
               {S("CREATE INDEX OperationLog_Time ON OperationLog (LogTime)")}});
+    t += todaysLawTables();
     return t;
 }
 
@@ -249,7 +314,8 @@ bool createDatabase(Database &db)
             }
         }
     }
-    if (!Delivered::insertRows(db) || !db.setUserVersion(kCurrentVersion)) {
+    if (!Delivered::insertRows(db) || !Delivered::insertTodaysLawRows(db) ||
+        !db.setUserVersion(kCurrentVersion)) {
         return false;
     }
     return tx.commit();
@@ -348,6 +414,39 @@ bool ensureCodeIndexes(Database &db)
     return tx.commit();
 }
 
+bool ensureTodaysLaw(Database &db)
+{
+    Transaction tx(db);
+    if (!tx.isActive()) {
+        return false;
+    }
+    for (const Table &table : todaysLawTables()) {
+        if (db.tableExists(table.name)) {
+            continue;
+        }
+        if (!db.exec(createStatement(table))) {
+            return false;
+        }
+        for (const QString &index : table.indexes) {
+            if (!db.exec(index)) {
+                return false;
+            }
+        }
+    }
+    if (!db.hasColumn(QStringLiteral("Employee"), QStringLiteral("TaxStatus")) &&
+        !db.addColumn(QStringLiteral("Employee"), QStringLiteral("TaxStatus"),
+                      QStringLiteral("TEXT"))) {
+        return false;
+    }
+    if (!Delivered::insertTodaysLawRows(db)) {
+        return false;
+    }
+    if (db.userVersion() < kTodaysLawVersion && !db.setUserVersion(kTodaysLawVersion)) {
+        return false;
+    }
+    return tx.commit();
+}
+
 bool ensureOperationLog(Database &db)
 {
     Transaction tx(db);
@@ -364,7 +463,7 @@ bool upgrade(Database &db)
 {
     // Each step moves the file one version up and is safe to repeat.
     return ensureFactIncome(db) && ensureCodeIndexes(db) && ensureSheetKeys(db) &&
-           ensureOperationLog(db);
+           ensureTodaysLaw(db) && ensureOperationLog(db);
 }
 
 } // namespace Schema

@@ -16,8 +16,11 @@ namespace Schema {
 // Version of the schema this build writes and expects (PRAGMA user_version).
 // 1: the tables as first delivered; 2: TaxIncome.FactIncome; 3: the indexes of employee and
 // department codes compared ignoring case (collate FOLD); 4: the keys of the wage sheets and
-// the wage postings (db/SheetKeys.h); 6: the operations log (OperationLog).
+// the wage postings (db/SheetKeys.h); 5: withholding under today's law (the settings, the
+// sheets' methods, the employees' status and deductions, the cumulative figures beside the
+// ledger, the band tables of today's law); 6: the operations log (OperationLog).
 constexpr int kCurrentVersion = 6;
+constexpr int kTodaysLawVersion = 5;
 
 struct Column
 {
@@ -57,6 +60,11 @@ bool ensureFactIncome(Database &db);
 // that the engine itself keeps "E1" and "e1" from being two employees; plain where codes made
 // earlier already collide that way.
 bool ensureCodeIndexes(Database &db);
+
+// Step 5: the tables of withholding under today's law, Employee.TaxStatus, and the band tables,
+// the monthly deduction and the settings' defaults (the method stays the delivered one). Each
+// part is added only where it is missing.
+bool ensureTodaysLaw(Database &db);
 
 // The step that adds the operations log, table OperationLog (db/OperationLog.h).
 bool ensureOperationLog(Database &db);

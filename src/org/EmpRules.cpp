@@ -5,6 +5,7 @@
 #include "db/Database.h"
 #include "db/OperationLog.h"
 #include "org/EmployeeStore.h"
+#include "org/SpecialDeductionStore.h"
 
 namespace {
 
@@ -105,6 +106,7 @@ EmployeeRecord EmpRecordToSave(const EmpInput &input, const EmpEditState &state)
     e.startDate = input.entryDate;
     e.endDate = input.inService ? state.storedEndDate : input.departureDate;
     e.deleted = f.deleted;
+    e.taxStatus = f.taxStatus.trimmed();
     return e;
 }
 
@@ -160,9 +162,10 @@ EmpDeleteResult DeleteEmp(EmployeeStore &store, MessageService &messages, const 
         messages.showWarning(EmpText::InUse);
         return EmpDeleteResult::InUse;
     }
+    // His declared deductions go with him.
     const QString label = EmpLabel(store, empId);
-    if (!store.remove(empId) || !LogOperation(store.database(), LogKind::EmpDeleted, label) ||
-        !tx.commit()) {
+    if (!store.remove(empId) || !SpecialDeductionStore(store.database()).removeAllOf(empId) ||
+        !LogOperation(store.database(), LogKind::EmpDeleted, label) || !tx.commit()) {
         messages.showError(EmpText::DeleteFailed);
         return EmpDeleteResult::Failed;
     }

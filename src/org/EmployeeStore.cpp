@@ -8,7 +8,7 @@ namespace {
 
 const QString kRecordColumns = QStringLiteral(
     "select EmpID, EmpName, DeptID, IDCardNo, Sex, EmpType, nationality, Tel, Address, Remark, "
-    "BankName, CardNo, EmpState, StartDate, EndDate, Deleted from Employee ");
+    "BankName, CardNo, EmpState, StartDate, EndDate, Deleted, TaxStatus from Employee ");
 
 // In the order of EmployeeListRow::Field, then state and flag.
 const QString kListColumns = QStringLiteral(
@@ -41,7 +41,8 @@ QVariantList recordValues(const EmployeeRecord &e)
             e.empState,
             dateValue(e.startDate),
             dateValue(e.endDate),
-            e.deleted ? 1 : 0};
+            e.deleted ? 1 : 0,
+            e.taxStatus.isEmpty() ? QVariant() : QVariant(e.taxStatus)};
 }
 
 } // namespace
@@ -75,6 +76,7 @@ std::optional<QList<EmployeeRecord>> EmployeeStore::byId(const QString &empId)
         e.startDate = QDate::fromString(rows->text(r, 13), Qt::ISODate);
         e.endDate = QDate::fromString(rows->text(r, 14), Qt::ISODate);
         e.deleted = rows->value(r, 15).toLongLong() != 0;
+        e.taxStatus = rows->text(r, 16);
         result.append(e);
     }
     return result;
@@ -124,8 +126,8 @@ bool EmployeeStore::insertAll(const QList<EmployeeRecord> &employees)
 {
     Statement st = m_db.prepare(QStringLiteral(
         "insert into Employee (EmpID, EmpName, DeptID, IDCardNo, Sex, EmpType, nationality, Tel, "
-        "Address, Remark, BankName, CardNo, EmpState, StartDate, EndDate, Deleted) values "
-        "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        "Address, Remark, BankName, CardNo, EmpState, StartDate, EndDate, Deleted, TaxStatus) "
+        "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     if (!st.isValid()) {
         return false;
     }
@@ -161,8 +163,16 @@ bool EmployeeStore::update(const EmployeeRecord &e)
     return m_db.exec(QStringLiteral("update Employee set EmpName = ?, DeptID = ?, IDCardNo = ?, "
                                     "Sex = ?, EmpType = ?, nationality = ?, Tel = ?, Address = ?, "
                                     "Remark = ?, BankName = ?, CardNo = ?, EmpState = ?, "
-                                    "StartDate = ?, EndDate = ?, Deleted = ? where EmpID = ?"),
+                                    "StartDate = ?, EndDate = ?, Deleted = ?, TaxStatus = ? "
+                                    "where EmpID = ?"),
                      values);
+}
+
+bool EmployeeStore::setTaxStatus(const QString &empId, const QString &status)
+{
+    return m_db.exec(QStringLiteral("update Employee set TaxStatus = ? where EmpID = ?"),
+                     {status.isEmpty() ? QVariant() : QVariant(status), empId}) &&
+           m_db.changes() == 1;
 }
 
 bool EmployeeStore::remove(const QString &empId)

@@ -35,6 +35,8 @@ public:
     // Writes every column but the code of the row with emp.empId.
     bool update(const EmployeeRecord &emp);
     bool remove(const QString &empId);
+    // 纳税人身份 of the row with this code (empty: as the employee type says).
+    bool setTaxStatus(const QString &empId, const QString &status);
     bool move(const QString &empId, const QString &deptId);
 
     // The employees of every department whose hierarchical code begins with levelIdPrefix

@@ -37,6 +37,11 @@ inline const QString Contract = QStringLiteral("承包经营收入");
 inline const QString Service = QStringLiteral("劳务报酬收入");
 inline const QString Interest = QStringLiteral("利息股息偶然所得");
 inline const QString OtherIncome = QStringLiteral("其他所得");
+// The incomes today's law taxes each its own way, which the delivered dictionary lacks; the
+// window offers them when the company withholds the cumulative way.
+inline const QString Royalty = QStringLiteral("稿酬所得");
+inline const QString Franchise = QStringLiteral("特许权使用费所得");
+inline const QString Lease = QStringLiteral("财产租赁所得");
 
 // Ledger rows of these types belong to wage posting and back pay: never listed, edited or
 // deleted here, and never offered as the type of a payment.

@@ -108,7 +108,8 @@ PaymentCheckResult CheckPaymentInput(MessageService &messages, int year, int mon
 }
 
 PaymentSaveResult SavePayment(OtherPayStore &store, const TaxRates &rates, MessageService &messages,
-                              const PaymentTarget &target, const PaymentInput &input)
+                              const PaymentTarget &target, const PaymentInput &input,
+                              const OtherTaxRule &rule)
 {
     PaymentSaveResult result;
     result.check = CheckPaymentInput(messages, target.year, target.month, input);
@@ -118,10 +119,10 @@ PaymentSaveResult SavePayment(OtherPayStore &store, const TaxRates &rates, Messa
     const QString taxType = input.taxType.trimmed();
     const Money income = *TextToMoney(result.check.incomeText);
     const auto figures =
-        ComputeOtherTax(rates, taxType, income, TextToMoney(result.check.deductionText));
+        ComputeOtherTax(rates, taxType, income, TextToMoney(result.check.deductionText), rule);
     if (!figures) {
         // No payment is stored without its tax.
-        messages.showError(TaxRates::failureMessage(*OtherTaxRateKind(taxType)));
+        messages.showError(TaxRates::failureMessage(*OtherTaxRateKind(taxType, rule)));
         result.check.check = PaymentCheck::RatesMissing;
         return result;
     }
@@ -149,13 +150,11 @@ PaymentSaveResult SavePayment(OtherPayStore &store, const TaxRates &rates, Messa
 
     bool written = false;
     Transaction tx(store.database());
-    if (!tx.isActive()) {
-        // written stays false
-    } else if (target.adding()) {
+    if (tx.isActive() && target.adding()) {
         const auto id = store.insert(row, taxNumber);
         written = id.has_value();
         result.id = id.value_or(0);
-    } else {
+    } else if (tx.isActive()) {
         written = store.update(target.id, row, taxNumber);
         result.id = target.id;
     }

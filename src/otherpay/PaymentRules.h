@@ -1,6 +1,7 @@
 #pragma once
 
 #include "otherpay/OtherPayTypes.h"
+#include "otherpay/OtherTax.h"
 
 #include <optional>
 
@@ -73,8 +74,11 @@ struct PaymentSaveResult
 // Checks the input, computes the tax once more and writes the payment: FactIncome and Income
 // the income, MinusFare, TaxIncome, TaxRate, TakeOutMoney and TaxMoney the figures. A failed
 // write is reported ("保存失败！") and nothing is changed.
+// The tax follows `rule` (the method in force and the payee's status; the delivered way unless
+// given).
 PaymentSaveResult SavePayment(OtherPayStore &store, const TaxRates &rates, MessageService &messages,
-                              const PaymentTarget &target, const PaymentInput &input);
+                              const PaymentTarget &target, const PaymentInput &input,
+                              const OtherTaxRule &rule = {});
 
 // Deletes the payment `id`; a failure is reported ("无法删除！"). The caller has asked first.
 bool DeletePayment(OtherPayStore &store, MessageService &messages, qint64 id);

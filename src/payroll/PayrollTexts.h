@@ -104,4 +104,16 @@ inline const QString PostFailed = QStringLiteral("过账失败！");
 inline const QString PostTitle = QStringLiteral("工资过账");
 inline const QString NotComputed = QStringLiteral("工资数据尚未计算，不能过账！");
 
+// Withholding under today's law.
+inline QString SecondSeparateBonus(const QString &empName)
+{
+    return QStringLiteral("%1本年已有一次性奖金单独计税，一年只能单独计税一次；本次奖金请先选择"
+                          "“奖金并入工资”再录入！")
+        .arg(empName);
+}
+inline const QString MergeOnlyCumulative =
+    QStringLiteral("只有按累计预扣法计税的工资表才能选择奖金并入工资！");
+inline const QString MergeOnlyBeforeEnd =
+    QStringLiteral("一次性奖金单独计税已到期，本月奖金一律并入工资计税！");
+
 } // namespace WageText

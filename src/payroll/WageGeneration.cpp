@@ -6,7 +6,9 @@
 #include "db/OperationLog.h"
 #include "org/OrgTypes.h"
 #include "payroll/EmpCodeKey.h"
+#include "payroll/CumulativeWageTax.h"
 #include "payroll/PayrollTexts.h"
+#include "payroll/SheetWithholding.h"
 #include "payroll/WageComputation.h"
 #include "payroll/WageItemRules.h"
 #include "payroll/WageItemStore.h"
@@ -14,6 +16,7 @@
 #include "payroll/WageSheetLayout.h"
 #include "payroll/WageSheetStore.h"
 #include "tax/TaxRates.h"
+#include "tax/TaxSettings.h"
 
 #include <QHash>
 
@@ -61,6 +64,7 @@ private:
     int m_month;
     int m_run;
     WageSheetLayout m_layout;
+    SheetWithholding m_withholding;
     bool m_copy = false;
     std::vector<std::pair<QString, std::vector<Money>>> m_previous;
     QHash<QString, int> m_previousByCode;
@@ -122,7 +126,20 @@ bool Generation::makeRow(const SheetEmployee &emp, WageRowWriter &writer)
     row.wageYear = m_year;
     row.wageMonth = m_month;
     row.wageTimes = m_run;
-    if (onPrevious) {
+    if (m_withholding.isCumulative()) {
+        // Every row is computed: even without pay this month, the year so far decides what is
+        // withheld.
+        if (onPrevious) {
+            row.amounts() = m_previous[std::size_t(*previous)].second;
+            row.setAmount(m_layout.column(WageResult::Bonus), Money());
+        } else {
+            row.resetAmounts(m_layout.columnCount());
+        }
+        const WageTaxContext context = m_withholding.contextOf(row);
+        if (!ComputeWageRow(m_layout, m_rates, context, row)) {
+            return fail(MissingRatesMessage(emp.empType, m_rates, context));
+        }
+    } else if (onPrevious) {
         row.amounts() = m_previous[std::size_t(*previous)].second;
         const bool anyAmount = std::any_of(row.amounts().begin(), row.amounts().end(),
                                            [](Money m) { return !m.isZero(); });
@@ -164,6 +181,13 @@ bool Generation::run(bool copy, bool replaceDraft, Progress &progress)
         return fail(m_db.lastError());
     }
     m_layout = WageSheetLayout(*items);
+    // The sheet keeps the method in force when it is made; the setting cannot change while it
+    // is a draft.
+    const auto method = TaxSettingsStore(m_db).method();
+    if (!method || !store.setSheetMethod(m_year, m_month, m_run, *method) ||
+        !m_withholding.read(m_db, m_year, m_month, m_run, *method)) {
+        return fail(m_db.lastError());
+    }
     m_copy = copy;
     if (m_copy && !readPrevious()) {
         return false;

@@ -11,6 +11,8 @@
 #include "payroll/PayrollTexts.h"
 #include "payroll/WageItemRules.h"
 #include "payroll/WageSheet.h"
+#include "payroll/WageSheetStore.h"
+#include "tax/TaxSettings.h"
 
 #include <QCollator>
 #include <QFileInfo>
@@ -220,9 +222,13 @@ ImportWriteResult WriteWageImport(Database &db, MessageService &messages, int ye
     }
     WageImportStore store(db);
     progress.begin(ImportText::WriteCaption, ImportText::WriteHint, int(rows.rows.size()));
+    // The imported month is a new draft: it is withheld by the method in force, like a
+    // generated one.
     Transaction tx(db);
-    const bool written = tx.isActive() &&
+    const auto method = tx.isActive() ? TaxSettingsStore(db).method() : std::nullopt;
+    const bool written = method &&
                          store.replaceDraft(year, month, rows.columns, rows.rows, &progress) &&
+                         WageSheetStore(db).setSheetMethod(year, month, 1, *method) &&
                          LogOperation(db, LogKind::WagesImported,
                                       QStringLiteral("%1年%2月，%3，%4行")
                                           .arg(year)

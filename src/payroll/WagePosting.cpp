@@ -4,6 +4,7 @@
 #include "base/Progress.h"
 #include "db/Database.h"
 #include "db/OperationLog.h"
+#include "payroll/CumulativePosting.h"
 #include "payroll/PayrollTexts.h"
 #include "payroll/WageComputation.h"
 #include "payroll/WageItemStore.h"
@@ -74,6 +75,20 @@ PostResult failed(const QString &cause)
 
 } // namespace
 
+bool MarkMonthPosted(Database &db, int year, int month, int staff, bool bonusPaid,
+                     const QString &postingDate, const QString &note)
+{
+    return WageSheetStore(db).markPosted(year, month) &&
+           WageItemStore(db).writeSnapshot(year, month, bonusPaid) &&
+           LogOperation(db, LogKind::MonthPosted,
+                        QStringLiteral("%1年%2月，%3人，过账日期%4")
+                                .arg(year)
+                                .arg(month)
+                                .arg(staff)
+                                .arg(postingDate) +
+                            note);
+}
+
 PostResult PostWageRows(Database &db, const TaxRates &rates, const QString &postingDate,
                         const std::vector<PostingRow> &rows, int year, int month,
                         Progress &progress)
@@ -113,15 +128,9 @@ PostResult PostWageRows(Database &db, const TaxRates &rates, const QString &post
         }
     }
     progress.finish();
-    if (error.isEmpty() && (!store.markPosted(year, month) ||
-                            !WageItemStore(db).writeSnapshot(year, month, bonusPaid) ||
-                            !LogOperation(db, LogKind::MonthPosted,
-                                          QStringLiteral("%1年%2月，%3人，过账日期%4")
-                                              .arg(year)
-                                              .arg(month)
-                                              .arg(rows.size())
-                                              .arg(postingDate)) ||
-                            !tx.commit())) {
+    if (error.isEmpty() &&
+        (!MarkMonthPosted(db, year, month, int(rows.size()), bonusPaid, postingDate) ||
+         !tx.commit())) {
         error = db.lastError();
     }
     if (!error.isEmpty()) {
@@ -140,7 +149,8 @@ bool PostWageSheet(Database &db, const TaxRates &rates, MessageService &messages
     WageSheetStore store(db);
     const auto posted = tx.isActive() ? store.isMonthPosted(year, month) : std::nullopt;
     const auto rows = posted ? store.postingRows(year, month, run) : std::nullopt;
-    if (!rows) {
+    const auto method = rows ? store.sheetMethod(year, month, run) : std::nullopt;
+    if (!method) {
         messages.showError(WageText::PostFailed + u'\n' + db.lastError());
         return false;
     }
@@ -163,7 +173,10 @@ bool PostWageSheet(Database &db, const TaxRates &rates, MessageService &messages
                           (uncomputed.size() > 10 ? QStringLiteral("…") : QString()));
         return false;
     }
-    PostResult result = PostWageRows(db, rates, postingDate, *rows, year, month, progress);
+    PostResult result =
+        *method == TaxMethod::Cumulative
+            ? PostCumulativeSheet(db, rates, postingDate, year, month, run, progress)
+            : PostWageRows(db, rates, postingDate, *rows, year, month, progress);
     if (result.ok && !tx.commit()) {
         result = failed(db.lastError());
     }

@@ -313,23 +313,109 @@ std::optional<std::vector<PostingRow>> WageSheetStore::postingRows(int year, int
     return rows;
 }
 
+std::optional<TaxMethod> WageSheetStore::sheetMethod(int year, int month, int run)
+{
+    if (!m_db.tableExists(QStringLiteral("WageSheetMethod"))) {
+        return TaxMethod::Monthly; // a file from before the cumulative method
+    }
+    QString sql = QStringLiteral("select TaxMethod from WageSheetMethod where WageYear = ? and "
+                                 "WageMonth = ?");
+    QVariantList params{year, month};
+    if (run > 0) {
+        sql += QStringLiteral(" and WageTimes = ?");
+        params << run;
+    }
+    const auto r = m_db.query(sql + QStringLiteral(" order by WageTimes"), params);
+    if (!r) {
+        return std::nullopt;
+    }
+    return r->isEmpty() ? TaxMethod::Monthly
+                        : ParseTaxMethod(r->text(0, 0)).value_or(TaxMethod::Monthly);
+}
+
+bool WageSheetStore::setSheetMethod(int year, int month, int run, TaxMethod method)
+{
+    return m_db.exec(QStringLiteral("delete from WageSheetMethod where WageYear = ? and "
+                                    "WageMonth = ? and WageTimes = ?"),
+                     {year, month, run}) &&
+           m_db.exec(QStringLiteral("insert into WageSheetMethod (WageYear, WageMonth, WageTimes, "
+                                    "TaxMethod) values (?, ?, ?, ?)"),
+                     {year, month, run, TaxMethodName(method)});
+}
+
+std::optional<QSet<qint64>> WageSheetStore::mergedBonusRows(int year, int month, int run)
+{
+    if (!m_db.tableExists(QStringLiteral("WageBonusMerged"))) {
+        return QSet<qint64>();
+    }
+    QString sql = QStringLiteral("select b.WageID from WageBonusMerged b join Wage w on "
+                                 "w.WageID = b.WageID where w.WageYear = ? and w.WageMonth = ?");
+    QVariantList params{year, month};
+    if (run > 0) {
+        sql += QStringLiteral(" and w.WageTimes = ?");
+        params << run;
+    }
+    const auto r = m_db.query(sql, params);
+    if (!r) {
+        return std::nullopt;
+    }
+    QSet<qint64> ids;
+    for (int i = 0; i < r->rowCount(); ++i) {
+        ids.insert(r->value(i, 0).toLongLong());
+    }
+    return ids;
+}
+
+bool WageSheetStore::setBonusMerged(qint64 wageId, bool merged)
+{
+    return m_db.exec(QStringLiteral("delete from WageBonusMerged where WageID = ?"), {wageId}) &&
+           (!merged ||
+            m_db.exec(QStringLiteral("insert into WageBonusMerged (WageID) values (?)"), {wageId}));
+}
+
+namespace {
+
+// What is recorded of rows and sheets that are gone goes with them.
+bool forgetRemovedRows(Database &db)
+{
+    if (!db.tableExists(QStringLiteral("WageSheetMethod"))) {
+        return true;
+    }
+    return db.exec(QStringLiteral("delete from WageBonusMerged where not exists (select 1 from "
+                                  "Wage w where w.WageID = WageBonusMerged.WageID)")) &&
+           db.exec(QStringLiteral("delete from WageSheetMethod where not exists (select 1 from "
+                                  "Wage w where w.WageYear = WageSheetMethod.WageYear and "
+                                  "w.WageMonth = WageSheetMethod.WageMonth and w.WageTimes = "
+                                  "WageSheetMethod.WageTimes)"));
+}
+
+} // namespace
+
 bool WageSheetStore::deleteDraftRow(qint64 wageId)
 {
     return m_db.exec(QStringLiteral("delete from Wage where WageID = ? and WageState = ?"),
-                     {wageId, WageText::Draft});
+                     {wageId, WageText::Draft}) &&
+           (!m_db.tableExists(QStringLiteral("WageBonusMerged")) ||
+            m_db.exec(QStringLiteral("delete from WageBonusMerged where WageID = ? and not exists "
+                                     "(select 1 from Wage w where w.WageID = ?)"),
+                      {wageId, wageId}));
 }
 
 bool WageSheetStore::deleteDraftSheet(int year, int month, int run)
 {
     return m_db.exec(QStringLiteral("delete from Wage where WageYear = ? and WageMonth = ? and "
                                     "WageTimes = ? and WageState = ?"),
-                     {year, month, run, WageText::Draft});
+                     {year, month, run, WageText::Draft}) &&
+           forgetRemovedRows(m_db);
 }
 
 bool WageSheetStore::clearDrafts()
 {
-    return m_db.exec(QStringLiteral("delete from Wage where WageState = ? or DeptName = ?"),
-                     {WageText::Draft, WageText::TotalRow});
+    Transaction tx(m_db);
+    return tx.isActive() &&
+           m_db.exec(QStringLiteral("delete from Wage where WageState = ? or DeptName = ?"),
+                     {WageText::Draft, WageText::TotalRow}) &&
+           forgetRemovedRows(m_db) && tx.commit();
 }
 
 bool WageSheetStore::markPosted(int year, int month)

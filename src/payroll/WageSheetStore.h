@@ -3,8 +3,11 @@
 #include "base/Money.h"
 #include "payroll/WageRow.h"
 #include "tax/TaxLedgerWriter.h"
+#include "tax/TaxMethod.h"
 
 #include <QString>
+
+#include <QSet>
 
 #include <optional>
 #include <vector>
@@ -97,11 +100,18 @@ public:
     amountsByEmployee(const QStringList &columns, int year, int month, int run);
     std::optional<std::vector<PostingRow>> postingRows(int year, int month, int run);
 
+    // The method a sheet was generated with (the delivered one when none is recorded).
+    std::optional<TaxMethod> sheetMethod(int year, int month, int run);
+    bool setSheetMethod(int year, int month, int run, TaxMethod method);
+    // The sheet's rows whose bonus is merged into the month's income (by WageID).
+    std::optional<QSet<qint64>> mergedBonusRows(int year, int month, int run);
+    bool setBonusMerged(qint64 wageId, bool merged);
+
     // A draft row; a posted one stays.
     bool deleteDraftRow(qint64 wageId);
     // The draft rows of one sheet; posted rows stay.
     bool deleteDraftSheet(int year, int month, int run);
-    // Every draft row of every month.
+    // Every draft row of every month (with what is recorded of them).
     bool clearDrafts();
     bool markPosted(int year, int month);
 

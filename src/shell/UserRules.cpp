@@ -5,6 +5,8 @@
 #include "db/OperationLog.h"
 #include "db/Schema.h"
 #include "db/SheetKeys.h"
+#include "shell/Session.h"
+#include "tax/TaxRates.h"
 
 LoginAttempts::Result LoginAttempts::press(const QString &typedName, const QString &password)
 {
@@ -115,6 +117,16 @@ QString AddUserMessage(AddUserCheck check)
 bool UpgradeAtLogin(Database &db)
 {
     return Schema::upgrade(db);
+}
+
+void LoadTablesTheUpgradeBrought(Session &session)
+{
+    const TaxRates &rates = session.taxRates();
+    if (rates.annual().isLoaded() && rates.monthly().isLoaded() &&
+        rates.servicePrepay().isLoaded() && rates.business().isLoaded()) {
+        return;
+    }
+    LoadTodaysLawRates(session.db(), session.taxRates(), session.messages());
 }
 
 QString UpgradeFailedMessage(const Database &db)

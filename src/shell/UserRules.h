@@ -6,6 +6,7 @@
 #include <QString>
 
 class Database;
+class Session;
 
 // The checks of the login, change-password and add-user dialogs, in the order the dialogs
 // run them. Each returns the first check that failed, so tests call them without windows.
@@ -58,3 +59,8 @@ QString UpgradeFailedMessage(const Database &db);
 // or postings twice (written by an older version, before the file could refuse them): the
 // months, so that he can check them. Empty when there are none.
 QString KeyConflictWarning(Database &db);
+
+// After the upgrade: the band tables of today's law, which a file older than them only has
+// once the upgrade step delivered them, are loaded now when the start-up could not (their
+// failure messages shown then).
+void LoadTablesTheUpgradeBrought(Session &session);

@@ -77,6 +77,7 @@ bool LoginDialog::onOk()
     if (!UpgradeAtLogin(m_session.db())) {
         m_session.messages().showError(UpgradeFailedMessage(m_session.db()));
     }
+    LoadTablesTheUpgradeBrought(m_session);
     m_last = m_attempts->press(m_user->text(), m_password->text());
     LogLoginAttempt(m_session.db(), m_last, m_user->text());
     switch (m_last) {
