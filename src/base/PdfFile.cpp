@@ -79,7 +79,11 @@ bool WritePdfFile(const QString &path, const PdfPages &pages, Progress *progress
         }
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !scratch.seek(0)) {
+    // Returns hold every employee's income and tax: the file is its owner's alone, also
+    // where it replaces one that others could read.
+    if (!file.open(QIODevice::WriteOnly) ||
+        !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+        !scratch.seek(0)) {
         return false;
     }
     constexpr qint64 kChunk = 1 << 20;
