@@ -112,12 +112,15 @@ int generate(Run &run, int year, int month)
     }
     if (choice.continues()) {
         ctx.out << QStringLiteral("延用%1年%2月的草稿\n").arg(year).arg(month);
-    } else {
-        ctx.out << QStringLiteral("已生成%1年%2月工资，%3人\n")
-                       .arg(year)
-                       .arg(month)
-                       .arg(progress.steps);
+        return 0;
     }
+    // The rows written: a copy passes over the temporary staff who were not on the last sheet.
+    const auto rows = store.rowCount(year, month, *sheetRun);
+    if (!rows) {
+        run.messages.showError(WageText::DbQueryFailed);
+        return 1;
+    }
+    ctx.out << QStringLiteral("已生成%1年%2月工资，%3人\n").arg(year).arg(month).arg(*rows);
     return 0;
 }
 
@@ -143,7 +146,8 @@ int setAmount(Run &run, int year, int month, const QStringList &pos)
         return CliSupport::refuse(run.ctx, TaxText::notAnAmount(pos[5]));
     }
     if (!sheet.setAmount(row, column, *amount)) {
-        if (sheet.lastWasRefusal()) {
+        // Posted by another program since the sheet was read: a refusal like any other.
+        if (sheet.lastErrorWasRefusal()) {
             return CliSupport::refuse(run.ctx, sheet.lastError());
         }
         run.messages.showError(sheet.lastError());

@@ -5,19 +5,18 @@
 
 #include "CliSupport.h"
 
-#include "base/Progress.h"
 #include "base/Password.h"
+#include "base/Progress.h"
 #include "db/Database.h"
 #include "payroll/ImportConfig.h"
 #include "payroll/ImportTableStore.h"
 #include "payroll/ImportTextFile.h"
 #include "payroll/ImportTexts.h"
+#include "payroll/PayrollTexts.h"
 #include "payroll/SourceText.h"
 #include "payroll/SourceWorkbook.h"
-#include "payroll/PayrollTexts.h"
 #include "payroll/WageImport.h"
 #include "payroll/WageItemRules.h"
-#include "payroll/WageSheet.h"
 #include "tax/TaxRates.h"
 
 #include <QHash>
@@ -210,7 +209,8 @@ int wageImport(CliContext &ctx)
         return 1;
     }
     WageImportStore store(db);
-    switch (CheckImportMonth(store, messages, *year, *month)) {
+    const ImportMonthCheck agreed = CheckImportMonth(store, messages, *year, *month);
+    switch (agreed) {
     case ImportMonthCheck::Failed:
         return 1;
     case ImportMonthCheck::Refused:
@@ -226,7 +226,10 @@ int wageImport(CliContext &ctx)
         return *code;
     }
     const Source &source = std::get<Source>(read);
-    if (!ImportTableStore(db).fill(source.table)) {
+    // From the copy into importE to the computed month, one unit: a refusal or a kill
+    // anywhere leaves the file as it was.
+    Transaction tx(db);
+    if (!tx.isActive() || !ImportTableStore(db).fill(source.table)) {
         ctx.err << ImportText::CopyFailed << '\n';
         return 1;
     }
@@ -235,29 +238,29 @@ int wageImport(CliContext &ctx)
         return 2;
     }
     CountingProgress progress;
-    switch (WriteWageImport(db, messages, *year, *month, *rows, progress)) {
+    switch (ImportWageMonth(db, rates, messages, *year, *month, agreed, *rows, progress, path)) {
     case ImportWriteResult::Duplicates:
         ctx.err << "重复的人员编号: " << rows->duplicates.join(QStringLiteral("、")) << '\n';
+        return 2;
+    case ImportWriteResult::Refused:
         return 2;
     case ImportWriteResult::Failed:
         return 1;
     case ImportWriteResult::Written:
         break;
     }
-    ctx.out << QStringLiteral("已导入%1年%2月的工资数据: %3行").arg(*year).arg(*month).arg(
-                   qint64(rows->rows.size()));
+    if (!tx.commit()) {
+        messages.showError(ImportText::WriteFailed);
+        ctx.err << db.lastError() << '\n';
+        return 1;
+    }
+    const qint64 written = qint64(rows->rows.size());
+    ctx.out << QStringLiteral("已导入%1年%2月的工资数据: %3行").arg(*year).arg(*month).arg(written);
     if (rows->unknownRows > 0) {
         ctx.out << QStringLiteral("（%1行的人员编号没有对应的员工，未导入）").arg(rows->unknownRows);
     }
     ctx.out << '\n';
-
-    // Then the month is computed, as the wage window does after the wizard.
-    WageSheet sheet(db, rates);
-    CountingProgress computed;
-    if (!ComputeImportedMonth(sheet, messages, computed, ImportedMonth{*year, *month})) {
-        return messages.exitCode();
-    }
-    ctx.out << QStringLiteral("已计算%1年%2月工资，%3人\n").arg(*year).arg(*month).arg(computed.steps);
+    ctx.out << QStringLiteral("已计算%1年%2月工资，%3人\n").arg(*year).arg(*month).arg(written);
     return 0;
 }
 

@@ -8,6 +8,7 @@
 #include "base/MessageService.h"
 #include "base/Progress.h"
 #include "db/Database.h"
+#include "db/OperationLog.h"
 #include "db/Sql.h"
 #include "tax/CumulativeLedger.h"
 #include "tax/TaxRates.h"
@@ -125,10 +126,19 @@ BackPayPostResult PostBackPay(Database &db, const TaxRates &rates, const QDate &
         const auto cumulative =
             tx.isActive() ? RegisterBackPayFunctions(db, rates, *period, &figures) : std::nullopt;
         const auto lastId = cumulative ? lastLedgerId(db) : std::nullopt;
-        ok = lastId && writeMonths(db, *period, *months, progress) &&
+        const auto staff = lastId ? store.rowCount() : std::nullopt;
+        ok = staff && writeMonths(db, *period, *months, progress) &&
              writeLedger(db, *period, *months, postingDate, *cumulative) &&
              (!*cumulative || writeCumulativeRows(db, *period, *figures, *lastId)) &&
-             store.clear() && tx.commit();
+             store.clear() &&
+             LogOperation(db, LogKind::BackPayPosted,
+                          QStringLiteral("%1年%2月，%3人，补发%4个月，过账日期%5")
+                              .arg(period->year)
+                              .arg(period->month)
+                              .arg(*staff)
+                              .arg(months->size())
+                              .arg(postingDate.toString(QStringLiteral("yyyy-MM-dd")))) &&
+             tx.commit();
     }
     progress.finish();
     if (ok) {

@@ -62,8 +62,9 @@ public:
     // or one employee, on the sheet with the bases of every month filled. Nothing on failure.
     std::optional<Added> add(const BackPayStaff &staff);
 
-    // A typed amount: digits with at most one point, fewer than 10 digits before it. Nothing
-    // (and the refusal shown) otherwise; empty text is 0.
+    // A typed amount: digits with at most one point, fewer than 10 digits before it, rounded
+    // to cents (half away from zero). Nothing (and the refusal shown) otherwise; empty text
+    // is 0.
     std::optional<Money> readAmount(const QString &text);
     bool setBackPay(const QString &empId, const BackPayMonth &month, Money amount);
     // "修改整列工资" ("替换") on every row; a column never falls below 0.

@@ -2,9 +2,17 @@
 
 #include "base/AppEnv.h"
 
+#include <QFileInfo>
+
 QString HelpFolder()
 {
-    return GetAppDir() + QStringLiteral("help/");
+    const QString beside = GetAppDir() + QStringLiteral("help/");
+    // An installed program keeps its pages in the share folder, not in the user's data.
+    const QString installed = InstalledShareDir();
+    if (!QFileInfo(beside).isDir() && !installed.isEmpty()) {
+        return installed + QStringLiteral("help/");
+    }
+    return beside;
 }
 
 QString HelpPagePath(const QString &topic)

@@ -2,6 +2,7 @@
 
 #include "base/FileReplacement.h"
 #include "db/Database.h"
+#include "db/OperationLog.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -68,6 +69,16 @@ bool CompactDatabase(const QString &path, const QString &password, QString *erro
         ok = reader.open(file, password) && reader.exportCopy(copy, password);
         if (!ok) {
             failWith(error, reasonOf(reader));
+        }
+    }
+    if (ok) {
+        // The line goes into the copy, which becomes the file: no compaction without its
+        // line, no line for one that failed.
+        Database compacted;
+        ok = compacted.open(copy, password) &&
+             LogOperation(compacted, LogKind::Compaction, QString());
+        if (!ok) {
+            failWith(error, compacted.lastError());
         }
     }
     ok = ok && copyChecks(copy, password, error);

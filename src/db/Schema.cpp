@@ -1,8 +1,13 @@
 #include "db/Schema.h"
 
+#include "base/Password.h"
 #include "db/Database.h"
 #include "db/DeliveredData.h"
+#include "db/OperationLog.h"
+#include "db/SheetKeys.h"
 #include "db/Sql.h"
+
+#include <QFile>
 
 #include <sqlite3.h>
 
@@ -103,38 +108,39 @@ QList<Table> buildTables()
     const auto S = [](const char *s) { return QString::fromUtf8(s); };
     QList<Table> t;
 
-    t.append({S("TaxIncome"),
-              {{S("ID"), S("INTEGER PRIMARY KEY AUTOINCREMENT")},
-               integer(S("TaxYear")),
-               integer(S("TaxMonth")),
-               textColumn(S("TaxType")),
-               textColumn(S("EmpId")),
-               textColumn(S("EmpName")),
-               textColumn(S("EmpCardNo")),
-               textColumn(S("EmpType")),
-               textN(S("DeptID"), 4),
-               textColumn(S("Address")),
-               money(S("ChinaIncome")),
-               money(S("ForeignIncome")),
-               textColumn(S("MoneyType")),
-               money(S("ForeignExchange")),
-               money(S("ForeignToChinaIncome")),
-               money(S("FactIncome")),
-               money(S("Income")),
-               money(S("MinusFare")),
-               money(S("TaxIncome")),
-               money(S("TaxRate")),
-               money(S("TakeOutMoney")),
-               money(S("TaxMoney")),
-               money(S("ReceiveTaxMoney")),
-               money(S("OughtTaxMoney")),
-               textN(S("TaxNumber"), 30),
-               date(S("TaxDate"))},
-              {},
-              {S("CREATE INDEX TaxIncome_Period ON TaxIncome (TaxYear, TaxMonth)"),
-               S("CREATE INDEX TaxIncome_Emp ON TaxIncome (EmpId)"),
-               S("CREATE INDEX TaxIncome_Code ON TaxIncome (EmpId COLLATE FOLD)"),
-               S("CREATE INDEX TaxIncome_Dept ON TaxIncome (DeptID)")}});
+    t.append(
+        {S("TaxIncome"),
+         {{S("ID"), S("INTEGER PRIMARY KEY AUTOINCREMENT")},
+          integer(S("TaxYear")),
+          integer(S("TaxMonth")),
+          textColumn(S("TaxType")),
+          textColumn(S("EmpId")),
+          textColumn(S("EmpName")),
+          textColumn(S("EmpCardNo")),
+          textColumn(S("EmpType")),
+          textN(S("DeptID"), 4),
+          textColumn(S("Address")),
+          money(S("ChinaIncome")),
+          money(S("ForeignIncome")),
+          textColumn(S("MoneyType")),
+          money(S("ForeignExchange")),
+          money(S("ForeignToChinaIncome")),
+          money(S("FactIncome")),
+          money(S("Income")),
+          money(S("MinusFare")),
+          money(S("TaxIncome")),
+          money(S("TaxRate")),
+          money(S("TakeOutMoney")),
+          money(S("TaxMoney")),
+          money(S("ReceiveTaxMoney")),
+          money(S("OughtTaxMoney")),
+          textN(S("TaxNumber"), 30),
+          date(S("TaxDate"))},
+         {},
+         {S("CREATE INDEX TaxIncome_Period ON TaxIncome (TaxYear, TaxMonth)"),
+          S("CREATE INDEX TaxIncome_Emp ON TaxIncome (EmpId)"),
+          S("CREATE INDEX TaxIncome_Code ON TaxIncome (EmpId COLLATE FOLD)"),
+          S("CREATE INDEX TaxIncome_Dept ON TaxIncome (DeptID)"), Schema::postingKeyStatement()}});
 
     t.append({S("Wage"),
               {{S("WageID"), S("INTEGER PRIMARY KEY AUTOINCREMENT")},
@@ -166,7 +172,7 @@ QList<Table> buildTables()
               {S("CREATE INDEX Wage_Period ON Wage (WageYear, WageMonth)"),
                S("CREATE INDEX Wage_Emp ON Wage (EmpId)"),
                S("CREATE INDEX Wage_Code ON Wage (EmpId COLLATE FOLD)"),
-               S("CREATE INDEX Wage_Dept ON Wage (DeptName)")}});
+               S("CREATE INDEX Wage_Dept ON Wage (DeptName)"), Schema::sheetRowKeyStatement()}});
 
     t.append({S("Employee"),
               {{S("EmpID"), S("TEXT NOT NULL")},
@@ -259,6 +265,17 @@ QList<Table> buildTables()
               {},
               {S("CREATE INDEX ReissueMonth_Period ON ReissueMonth (CurrYear, CurrMonth)")}});
     t += todaysLawTables();
+
+    // The operations log (db/OperationLog.h): lines are only ever added.
+    t.append({S("OperationLog"),
+              {{S("LogID"), S("INTEGER PRIMARY KEY AUTOINCREMENT")},
+               {S("LogTime"), S("TEXT NOT NULL")},
+               {S("UserName"), S("TEXT NOT NULL")},
+               {S("Origin"), S("TEXT NOT NULL")},
+               {S("Kind"), S("TEXT NOT NULL")},
+               {S("Detail"), S("TEXT NOT NULL DEFAULT ''")}},
+              {},
+              {S("CREATE INDEX OperationLog_Time ON OperationLog (LogTime)")}});
     return t;
 }
 
@@ -302,6 +319,22 @@ bool createDatabase(Database &db)
         return false;
     }
     return tx.commit();
+}
+
+bool createDatabaseFile(const QString &path, QString *error)
+{
+    Database db;
+    if (!db.create(path, DatabasePassword())) {
+        *error = db.lastError();
+        return false;
+    }
+    if (!createDatabase(db)) {
+        *error = db.lastError();
+        db.close();
+        QFile::remove(path); // made by create() above
+        return false;
+    }
+    return true;
 }
 
 bool ensureFactIncome(Database &db)
@@ -414,10 +447,23 @@ bool ensureTodaysLaw(Database &db)
     return tx.commit();
 }
 
+bool ensureOperationLog(Database &db)
+{
+    Transaction tx(db);
+    if (!tx.isActive() || !EnsureOperationLogTable(db)) {
+        return false;
+    }
+    if (db.userVersion() < 6 && !db.setUserVersion(6)) {
+        return false;
+    }
+    return tx.commit();
+}
+
 bool upgrade(Database &db)
 {
     // Each step moves the file one version up and is safe to repeat.
-    return ensureFactIncome(db) && ensureCodeIndexes(db) && ensureTodaysLaw(db);
+    return ensureFactIncome(db) && ensureCodeIndexes(db) && ensureSheetKeys(db) &&
+           ensureTodaysLaw(db) && ensureOperationLog(db);
 }
 
 } // namespace Schema

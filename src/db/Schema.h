@@ -15,10 +15,11 @@ namespace Schema {
 
 // Version of the schema this build writes and expects (PRAGMA user_version).
 // 1: the tables as first delivered; 2: TaxIncome.FactIncome; 3: the indexes of employee and
-// department codes compared ignoring case (collate FOLD); 5: withholding under today's law
-// (the settings, the sheets' methods, the employees' status and deductions, the cumulative
-// figures beside the ledger, the band tables of today's law).
-constexpr int kCurrentVersion = 5;
+// department codes compared ignoring case (collate FOLD); 4: the keys of the wage sheets and
+// the wage postings (db/SheetKeys.h); 5: withholding under today's law (the settings, the
+// sheets' methods, the employees' status and deductions, the cumulative figures beside the
+// ledger, the band tables of today's law); 6: the operations log (OperationLog).
+constexpr int kCurrentVersion = 6;
 constexpr int kTodaysLawVersion = 5;
 
 struct Column
@@ -42,6 +43,10 @@ QString createStatement(const Table &table);
 // transaction, into an empty database.
 bool createDatabase(Database &db);
 
+// Makes a new file at `path` (never over an existing one) holding the delivered database. On
+// a failure no file is left and `error` holds the engine's words.
+bool createDatabaseFile(const QString &path, QString *error);
+
 // Brings an older file up to the current version, one numbered step at a time, each in its
 // own transaction. Safe to run on a file that is already current (nothing happens).
 bool upgrade(Database &db);
@@ -60,5 +65,8 @@ bool ensureCodeIndexes(Database &db);
 // the monthly deduction and the settings' defaults (the method stays the delivered one). Each
 // part is added only where it is missing.
 bool ensureTodaysLaw(Database &db);
+
+// The step that adds the operations log, table OperationLog (db/OperationLog.h).
+bool ensureOperationLog(Database &db);
 
 } // namespace Schema

@@ -7,6 +7,7 @@
 #include "base/Settings.h"
 #include "db/CompactDatabase.h"
 #include "db/Database.h"
+#include "db/OperationLog.h"
 #include "db/Sql.h"
 
 #include <QFile>
@@ -73,6 +74,15 @@ bool BackupDatabase(const QString &databasePath, const QString &name, MessageSer
         return false;
     }
     if (CopyDatabase(databasePath, name, false, messages)) {
+        // The backup changed nothing in the database: its line follows the copy, which
+        // therefore does not hold it.
+        Database db;
+        if (!db.open(databasePath, DatabasePassword()) ||
+            !LogOperation(db, LogKind::Backup,
+                          QFileInfo(BackupTargetName(name)).absoluteFilePath())) {
+            messages.showWarning(QStringLiteral("备份已完成，但未能写入操作日志：") +
+                                 db.lastError());
+        }
         messages.showInfo(QStringLiteral("备份数据库成功！"));
         return true;
     }
@@ -122,6 +132,22 @@ RestoreResult RestoreDatabase(const QString &databasePath, const QString &chosen
     }
     WriteIniString(kBackupIni, QStringLiteral("BackupInfo"), QStringLiteral("CurrentFile"),
                    QString::number(k));
+    // The restored file carries its own log; the restore's line goes into it before it is
+    // put in place, so that the line and the restore happen together or not at all.
+    {
+        Database restored;
+        if (!restored.open(staged, DatabasePassword()) ||
+            !LogOperation(restored, LogKind::Restore,
+                          QStringLiteral("%1，恢复前的数据库已自动备份为%2")
+                              .arg(QFileInfo(source).absoluteFilePath(),
+                                   QFileInfo(AutoBackupPath(k)).fileName()))) {
+            restored.close();
+            QFile::remove(staged);
+            QFile::remove(staged + QStringLiteral("-journal"));
+            messages.showError(QStringLiteral("恢复数据库失败！"));
+            return RestoreResult::RestoreFailed;
+        }
+    }
     // Opening the keeper rolled back a journal left by a crash; one that is still there is
     // not hot and nobody can be writing: it must not meet the restored file.
     QFile::remove(file + QStringLiteral("-journal"));

@@ -1,6 +1,7 @@
 #include "maintenance/CorpInfoStore.h"
 
 #include "db/Database.h"
+#include "db/OperationLog.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ bool CorpInfoStore::save(const CorpInfo &info)
                                       "Tel = ?, Fax = ?, PostalCode = ?, TaxNo = ? where rowid = ?"),
                        values + QVariantList{*first});
     }
-    return ok && tx.commit();
+    return ok && LogOperation(m_db, LogKind::CompanySaved, t.corpName) && tx.commit();
 }
 
 CorpField CheckCorpInfo(const CorpInfo &info)

@@ -2,6 +2,7 @@
 
 #include "base/TextHelpers.h"
 #include "db/Database.h"
+#include "db/Sql.h"
 
 namespace {
 
@@ -95,10 +96,21 @@ std::optional<bool> EmployeeStore::idExists(const QString &empId)
 
 std::optional<bool> EmployeeStore::isUsed(const QString &empId)
 {
-    const auto rows = m_db.query(
-        QStringLiteral("select 1 where exists (select 1 from Wage where EmpId = ? collate FOLD) "
-                       "or exists (select 1 from TaxIncome where EmpId = ? collate FOLD)"),
-        {empId, empId});
+    // Back pay counts too: posted (ReissueMonth) and pending on the working sheet, whose
+    // posting would otherwise write his months without a ledger row.
+    QString sql = QStringLiteral(
+        "select 1 where exists (select 1 from Wage where EmpId = ? collate FOLD) "
+        "or exists (select 1 from TaxIncome where EmpId = ? collate FOLD) "
+        "or exists (select 1 from ReissueMonth where EmpId = ? collate FOLD)");
+    QVariantList params{empId, empId, empId};
+    const QString sheet = QStringLiteral("ReissueTemp");
+    if (m_db.tableExists(sheet)) {
+        sql += QStringLiteral(" or exists (select 1 from ") + QuoteIdent(sheet) +
+               QStringLiteral(" where ") + QuoteIdent(QStringLiteral("员工编号")) +
+               QStringLiteral(" = ? collate FOLD)");
+        params << empId;
+    }
+    const auto rows = m_db.query(sql, params);
     if (!rows) {
         return std::nullopt;
     }

@@ -23,7 +23,8 @@ public:
     std::optional<QList<EmployeeRecord>> byId(const QString &empId);
     // Any row (flagged ones too) has this code.
     std::optional<bool> idExists(const QString &empId);
-    // A wage sheet row or a ledger row refers to the employee.
+    // A wage sheet row, a ledger row or back pay (posted, or on the pending sheet) refers to
+    // the employee.
     std::optional<bool> isUsed(const QString &empId);
 
     bool insert(const EmployeeRecord &emp);

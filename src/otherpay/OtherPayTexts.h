@@ -28,6 +28,7 @@ inline const QString DeleteFailed = QStringLiteral("无法删除！");
 inline const QString DateBeforePeriod = QStringLiteral("纳税日期不能小于选择日期！");
 inline const QString DateAfterToday = QStringLiteral("纳税日期不能大于系统日期！");
 inline const QString SaveFailed = QStringLiteral("保存失败！");
+inline const QString ChooseType = QStringLiteral("请选择收入类型！");
 inline const QString ReceiptTooLong = QStringLiteral("完税证字号不能超过30个字符！");
 
 // The income type whose deduction is typed by the clerk; every other type's deduction is

@@ -12,10 +12,11 @@ class TaxRates;
 // The rules of an other payment and the operations that write one, shared by the window and
 // the command line: the same checks, in the same order, with the same messages.
 
-enum class PaymentField { None, TaxDate, Income, Deduction, TaxNumber };
+enum class PaymentField { None, TaxType, TaxDate, Income, Deduction, TaxNumber };
 
 enum class PaymentCheck {
     Ok,
+    TypeMissing,
     DateBeforePeriod,
     DateAfterToday,
     IncomeTooLarge,
@@ -43,9 +44,10 @@ struct PaymentCheckResult
 // text gives "0.00").
 std::optional<QString> CheckAmountText(MessageService &messages, const QString &text);
 
-// The checks before a save, in their order, for a payment of the month year/month: the tax
-// date neither before the month nor after today, the income within nine digits before the
-// point and not zero, the deduction within nine digits, the receipt number within 30
+// The checks before a save, in their order, for a payment of the month year/month: an income
+// type chosen (none of the wage ledger's own types: without one the payment would be stored
+// untaxed), the tax date neither before the month nor after today, the income within nine digits
+// before the point and not zero, the deduction within nine digits, the receipt number within 30
 // characters. The first failure is shown and stops the check.
 PaymentCheckResult CheckPaymentInput(MessageService &messages, int year, int month,
                                      const PaymentInput &input);

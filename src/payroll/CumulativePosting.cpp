@@ -2,6 +2,7 @@
 
 #include "base/Progress.h"
 #include "db/Database.h"
+#include "db/OperationLog.h"
 #include "payroll/CumulativeWageTax.h"
 #include "payroll/EmpCodeKey.h"
 #include "payroll/PayrollTexts.h"
@@ -194,7 +195,14 @@ PostResult PostCumulativeSheet(Database &db, const TaxRates &rates, const QStrin
     progress.finish();
     if (error.isEmpty() &&
         (!store.markPosted(year, month) ||
-         !WageItemStore(db).writeSnapshot(year, month, posting.bonusPaid()) || !tx.commit())) {
+         !WageItemStore(db).writeSnapshot(year, month, posting.bonusPaid()) ||
+         !LogOperation(db, LogKind::MonthPosted,
+                       QStringLiteral("%1年%2月，%3人，过账日期%4")
+                           .arg(year)
+                           .arg(month)
+                           .arg(posting.rows().size())
+                           .arg(postingDate)) ||
+         !tx.commit())) {
         error = db.lastError();
     }
     if (!error.isEmpty()) {

@@ -64,6 +64,12 @@ inline const QString ConfigSaveFailed = QStringLiteral("保存配置文件出错
 inline const QString AskSaveConfig = QStringLiteral("是否保存配置？");
 inline const QString Duplicates = QStringLiteral("存在重复的人员数据,不能导入数据！");
 inline const QString WriteFailed = QStringLiteral("数据无法提交！");
+// A file none of whose rows names an employee: nothing is written, the draft stays.
+inline const QString NoMatchingRows =
+    QStringLiteral("导入文件中没有与员工编号相符的数据，没有导入任何数据！");
+// Another program posted, generated or imported the month after the clerk chose it.
+inline const QString MonthChangedMeanwhile =
+    QStringLiteral("该月工资数据刚被其他程序更改，请重新导入！");
 inline const QString WriteCaption = QStringLiteral("正在导入工资数据,请稍等...");
 inline const QString WriteHint = QStringLiteral("正在导入工资数据");
 

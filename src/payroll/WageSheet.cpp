@@ -3,6 +3,7 @@
 #include "base/MessageService.h"
 #include "base/Progress.h"
 #include "db/Database.h"
+#include "db/OperationLog.h"
 #include "org/OrgTypes.h"
 #include "payroll/EmpCodeKey.h"
 #include "payroll/PayrollTexts.h"
@@ -193,30 +194,51 @@ bool WageSheet::saveRow(int index, WageRow edited, WageRow *before)
     if (!isOpen() || index < 0 || index >= rowCount()) {
         return fail(WageText::SaveRowFailed);
     }
+    WageRow &stored = m_rows[std::size_t(index)];
+    // Another program may have saved other amounts of this row since it was read: only what
+    // the clerk changed here goes onto the row as it is stored now, and the row is computed
+    // from that. Nothing saved elsewhere is written back over.
+    Transaction tx(m_db);
+    const auto current =
+        tx.isActive() ? WageSheetStore(m_db).readRow(m_layout, stored.wageId) : std::nullopt;
+    if (!current) {
+        return fail(WageText::SaveRowFailed + u'\n' + m_db.lastError());
+    }
+    if (!*current) {
+        return fail(WageText::SaveRowFailed + u'\n' + WageText::RowGone);
+    }
+    WageRow merged = std::move(**current);
+    if (merged.isPosted()) {
+        return refuse(WageText::NoChangeToPosted);
+    }
+    for (int c = 0; c < m_layout.columnCount(); ++c) {
+        if (m_layout.isEditable(c) && edited.amount(c) != stored.amount(c)) {
+            merged.setAmount(c, edited.amount(c));
+        }
+    }
     WithholdingFigures figures;
     if (isCumulative()) {
         // The bonus is taxed on its own once a year: a second one must be merged first.
         const int b = m_layout.column(WageResult::Bonus);
-        const Money bonus = edited.amount(b);
-        const WageTaxContext context = m_withholding.contextOf(edited);
-        if (!bonus.isZero() && bonus != row(index).amount(b) && context.bonusSeparate() &&
+        const Money bonus = merged.amount(b);
+        const WageTaxContext context = m_withholding.contextOf(merged);
+        if (!bonus.isZero() && bonus != stored.amount(b) && context.bonusSeparate() &&
             context.yearToDate.separateBonusTaken) {
-            return refuse(WageText::SecondSeparateBonus(edited.empName()));
+            return refuse(WageText::SecondSeparateBonus(merged.empName()));
         }
-        if (!compute(edited, &figures)) {
+        if (!compute(merged, &figures)) {
             return false;
         }
-    } else if (!ComputeWageRow(m_layout, m_rates, edited)) {
-        return fail(MissingRatesMessage(edited.empType(), m_rates));
+    } else if (!ComputeWageRow(m_layout, m_rates, merged)) {
+        return fail(MissingRatesMessage(merged.empType(), m_rates));
     }
-    if (!m_writer->update(edited)) {
+    if (!m_writer->update(merged) || !tx.commit()) {
         return fail(WageText::SaveRowFailed + u'\n' + m_db.lastError());
     }
-    WageRow &stored = m_rows[std::size_t(index)];
     if (before) {
         *before = std::move(stored);
     }
-    stored = std::move(edited);
+    stored = std::move(merged);
     if (isCumulative()) {
         m_figures[std::size_t(index)] = figures;
     }
@@ -315,7 +337,10 @@ bool WageSheet::addTempEmployee(MessageService &messages, const RdEmployee &emp)
     if (!isOpen()) {
         return false;
     }
-    const auto posted = WageSheetStore(m_db).isMonthPosted(m_period.year, m_period.month);
+    Transaction tx(m_db);
+    const auto posted = tx.isActive()
+                            ? WageSheetStore(m_db).isMonthPosted(m_period.year, m_period.month)
+                            : std::nullopt;
     if (!posted) {
         messages.showError(WageText::DbQueryFailed);
         return false;
@@ -324,8 +349,15 @@ bool WageSheet::addTempEmployee(MessageService &messages, const RdEmployee &emp)
         messages.showInfo(WageText::NoAddToPosted);
         return false;
     }
-    // One row per employee: a second row would post his wages twice.
-    if (findEmployee(emp.empId) >= 0) {
+    // One row per employee: a second row would post his wages twice. Another program may
+    // have added him since the sheet was read; the file's key refuses a twin all the same.
+    const auto onSheet =
+        WageSheetStore(m_db).hasRow(m_period.year, m_period.month, m_period.run, emp.empId);
+    if (!onSheet) {
+        messages.showError(WageText::DbQueryFailed);
+        return false;
+    }
+    if (*onSheet || findEmployee(emp.empId) >= 0) {
         messages.showInfo(WageText::TempAlreadyAdded);
         return false;
     }
@@ -347,7 +379,7 @@ bool WageSheet::addTempEmployee(MessageService &messages, const RdEmployee &emp)
         messages.showError(m_lastError);
         return false;
     }
-    if (!m_writer->insert(row)) {
+    if (!m_writer->insert(row) || !tx.commit()) {
         messages.showError(WageText::SaveRowFailed + u'\n' + m_db.lastError());
         return false;
     }
@@ -363,12 +395,12 @@ bool WageSheet::removeTempEmployee(MessageService &messages, int index, WageRow 
     if (!isOpen() || index < 0 || index >= rowCount()) {
         return false;
     }
-    const auto posted = WageSheetStore(m_db).isMonthPosted(m_period.year, m_period.month);
-    if (!posted) {
+    const auto postedBefore = WageSheetStore(m_db).isMonthPosted(m_period.year, m_period.month);
+    if (!postedBefore) {
         messages.showError(WageText::DbQueryFailed);
         return false;
     }
-    if (*posted || m_period.posted) {
+    if (*postedBefore || m_period.posted) {
         messages.showInfo(WageText::NoDeleteFromPosted);
         return false;
     }
@@ -383,7 +415,20 @@ bool WageSheet::removeTempEmployee(MessageService &messages, int index, WageRow 
     if (!messages.askYesNo(WageText::ConfirmDeleteRow)) {
         return false;
     }
-    if (!WageSheetStore(m_db).deleteRow(r.wageId)) {
+    // Asked first, decided under the write lock: the month may have been posted meanwhile.
+    Transaction tx(m_db);
+    WageSheetStore store(m_db);
+    const auto posted =
+        tx.isActive() ? store.isMonthPosted(m_period.year, m_period.month) : std::nullopt;
+    if (!posted) {
+        messages.showError(WageText::DbQueryFailed);
+        return false;
+    }
+    if (*posted) {
+        messages.showInfo(WageText::NoDeleteFromPosted);
+        return false;
+    }
+    if (!store.deleteDraftRow(r.wageId) || !tx.commit()) {
         messages.showError(WageText::SaveRowFailed + u'\n' + m_db.lastError());
         return false;
     }
@@ -403,9 +448,29 @@ bool WageSheet::computeAll(MessageService &messages, Progress &progress)
         messages.showInfo(WageText::EnterWageData);
         return false;
     }
-    const auto posted = WageSheetStore(m_db).isMonthPosted(m_period.year, m_period.month);
-    if (m_period.posted || posted.value_or(false) || m_rows.front().isPosted()) {
+    if (m_period.posted || m_rows.front().isPosted()) {
         messages.showInfo(WageText::AlreadyPosted);
+        return false;
+    }
+    // The rows are computed as they are stored once the write lock is held, not as they were
+    // read when the sheet was loaded: an amount another program saved meanwhile is computed
+    // with the rest, never written back over.
+    Transaction tx(m_db);
+    WageSheetStore store(m_db);
+    const auto posted =
+        tx.isActive() ? store.isMonthPosted(m_period.year, m_period.month) : std::nullopt;
+    auto rows = posted ? store.readRows(m_layout, m_period.year, m_period.month, m_period.run)
+                       : std::nullopt;
+    if (!rows) {
+        messages.showError(WageText::ComputeFailed + u'\n' + m_db.lastError());
+        return false;
+    }
+    if (*posted) {
+        messages.showInfo(WageText::AlreadyPosted);
+        return false;
+    }
+    if (rows->empty()) {
+        messages.showInfo(WageText::EnterWageData);
         return false;
     }
     // The earlier months and the declarations as they are now.
@@ -414,11 +479,10 @@ bool WageSheet::computeAll(MessageService &messages, Progress &progress)
         messages.showError(WageText::ComputeFailed + u'\n' + m_db.lastError());
         return false;
     }
-    std::vector<WageRow> computed = m_rows;
+    std::vector<WageRow> computed = std::move(*rows);
     std::vector<WithholdingFigures> figures(isCumulative() ? computed.size() : 0);
     progress.begin(WageText::ComputeCaption, WageText::ComputeHint, int(computed.size()));
-    Transaction tx(m_db);
-    QString error = tx.isActive() ? QString() : m_db.lastError();
+    QString error;
     for (std::size_t i = 0; error.isEmpty() && i < computed.size(); ++i) {
         WageRow &row = computed[i];
         if (isCumulative() ? !compute(row, &figures[i])
@@ -454,7 +518,11 @@ bool WageSheet::clearDrafts(MessageService &messages)
     if (!messages.askYesNo(WageText::ConfirmClearDrafts)) {
         return false;
     }
-    if (!WageSheetStore(m_db).clearDrafts()) {
+    Transaction tx(m_db);
+    if (!tx.isActive() || !WageSheetStore(m_db).clearDrafts() ||
+        !LogOperation(m_db, LogKind::DraftsCleared,
+                      QStringLiteral("删除%1行草稿中工资").arg(m_db.changes())) ||
+        !tx.commit()) {
         messages.showError(WageText::DbQueryFailed + u'\n' + m_db.lastError());
         return false;
     }

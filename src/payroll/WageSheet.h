@@ -50,8 +50,9 @@ public:
     const std::vector<WageRow> &rows() const { return m_rows; }
     // What the last failed operation had to say (a message fit for the user).
     QString lastError() const { return m_lastError; }
-    // Whether that was a refusal of the input (a rule said no) rather than a failure.
-    bool lastWasRefusal() const { return m_refused; }
+    // The last failure was a refusal of the input (a rule said no, or the row is posted now),
+    // not a fault.
+    bool lastErrorWasRefusal() const { return m_refused; }
 
     // The method the sheet was generated with. A sheet withheld the cumulative way also has,
     // for each row, the further figures of its withholding (read from the ledger for a posted

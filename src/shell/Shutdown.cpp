@@ -1,10 +1,12 @@
 #include "shell/Shutdown.h"
 
 #include "base/AppEnv.h"
-#include "db/CompactDatabase.h"
 #include "base/Password.h"
-#include "shell/Session.h"
 #include "base/Settings.h"
+#include "db/CompactDatabase.h"
+#include "db/Database.h"
+#include "db/OperationLog.h"
+#include "shell/Session.h"
 
 namespace {
 const QString kKey = QStringLiteral("LastCompactDate");
@@ -20,6 +22,13 @@ QDate LastCompactDate(const QDate &today)
 bool CompactionDue(const QDate &last, const QDate &today)
 {
     return last.daysTo(today) >= 7;
+}
+
+void LogOut(Session &session)
+{
+    if (session.db().isOpen()) {
+        LogOperation(session.db(), LogKind::Logout, QString());
+    }
 }
 
 bool CompactAtShutdown(Session &session)

@@ -4,7 +4,10 @@
 
 class Session;
 
-// The weekly compaction at shutdown.
+// The end of a run: the logout's line in the operations log, and the weekly compaction.
+
+// Writes the logout line for the logged-in user (a failure does not stop the shutdown).
+void LogOut(Session &session);
 
 // What LastCompactDate holds, or `today` when it is missing or not a date.
 QDate LastCompactDate(const QDate &today);

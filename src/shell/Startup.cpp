@@ -4,9 +4,11 @@
 #include "base/FileReplacement.h"
 #include "base/MessageService.h"
 #include "base/Settings.h"
+#include "db/Schema.h"
 #include "maintenance/CorpInfoStore.h"
 #include "shell/Session.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -14,7 +16,31 @@ namespace {
 const QString kIni = QStringLiteral("Corvane.ini");
 const QString kSection = QStringLiteral("LOCAL_DB");
 
+// An installed program starts in the user's data folder, empty at the first start: the
+// delivered database is made there, as the build makes it beside a program built from source.
+void CreateFirstDatabase(Session &session)
+{
+    if (!AppDirIsUserDataFolder() || QFileInfo::exists(session.databasePath)) {
+        return;
+    }
+    QString error;
+    if (!QDir().mkpath(GetAppDir())) {
+        error = QStringLiteral("无法创建目录 ") + GetAppDir();
+    } else if (Schema::createDatabaseFile(session.databasePath, &error)) {
+        session.messages().showInfo(FirstStartMessage(session.databasePath));
+        return;
+    }
+    // The connection's own messages and the settings dialog follow.
+    session.messages().showError(QStringLiteral("创建数据库失败！") + u'\n' + error);
+}
+
 } // namespace
+
+QString FirstStartMessage(const QString &databasePath)
+{
+    return QStringLiteral("首次启动，已创建新的数据库：") + u'\n' +
+           QDir::toNativeSeparators(databasePath);
+}
 
 QString LoadDatabaseSetting()
 {
@@ -35,6 +61,7 @@ bool ConnectDatabase(Session &session, const std::function<bool()> &showSetup)
     // fails again, so the user sees the dialog until they name a file.
     if (session.databasePath.isEmpty()) {
         session.databasePath = GetAppDir() + QStringLiteral("Halvek.mdb");
+        CreateFirstDatabase(session);
     }
     // A compaction, backup or restore cut short (a crash, a power loss) leaves its temporary
     // copy beside the file it was to replace; the file itself is whole.

@@ -2,6 +2,7 @@
 
 #include "base/Password.h"
 #include "db/Database.h"
+#include "db/OperationLog.h"
 #include "db/Schema.h"
 #include "shell/Session.h"
 #include "tax/TaxRates.h"
@@ -20,6 +21,23 @@ LoginAttempts::Result LoginAttempts::press(const QString &typedName, const QStri
         return Result::WrongPassword;
     }
     return Result::LoggedIn;
+}
+
+void LogLoginAttempt(Database &db, LoginAttempts::Result result, const QString &typedName)
+{
+    const QString name = typedName.trimmed();
+    switch (result) {
+    case LoginAttempts::Result::LoggedIn:
+        SetLogActor({name, LogOrigin::Desktop});
+        LogOperation(db, LogKind::Login, QString());
+        break;
+    case LoginAttempts::Result::UnknownUser:
+    case LoginAttempts::Result::WrongPassword:
+        LogOperationAs(db, name, LogKind::LoginFailed, LoginMessage(result));
+        break;
+    case LoginAttempts::Result::GiveUp:
+        break;
+    }
 }
 
 QString LoginMessage(LoginAttempts::Result result)

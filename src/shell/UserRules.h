@@ -26,6 +26,11 @@ private:
     int m_attempts = 0;
 };
 
+// The operations log's line for one press: "登录" under the name as typed (trimmed), which
+// becomes the actor of the run's later lines, or "登录失败" naming the name tried. Giving up
+// writes nothing. A failed write does not stop the login.
+void LogLoginAttempt(Database &db, LoginAttempts::Result result, const QString &typedName);
+
 // The message of a login result (empty for LoggedIn and GiveUp).
 QString LoginMessage(LoginAttempts::Result result);
 

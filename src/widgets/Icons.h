@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -9,3 +10,5 @@
 // items, dept, corp, backup, help, about, slip, bank, query, setup, login, app.
 QIcon ProgramIcon(const QString &name);
 QStringList ProgramIconNames();
+// One picture at one size; needs no display (the build renders the installed icons with it).
+QImage ProgramIconImage(const QString &name, int size);

@@ -113,6 +113,21 @@ TEST_F(PayrollCli, AMonthFromItemsToTheLedger)
     EXPECT_EQ(bonusRow.value("TaxMoney"), QStringLiteral("825.00"));
 }
 
+TEST_F(PayrollCli, ACopiedSheetCountsTheRowsItWrote)
+{
+    ASSERT_EQ(cli({"wage", "generate", "2005", "3"}).code, 0);
+    ASSERT_EQ(cli({"wage", "add-temp", "2005", "3", "T1"}).code, 0);
+    ASSERT_EQ(cli({"wage", "post", "2005", "3", "--date", "2005-04-05"}).code, 0);
+    // A second temporary employee who was not on March's sheet is left out of April's copy.
+    ASSERT_EQ(cli({"emp", "add", "T2", "孙八", "--dept", "9999", "--idcard", "110105194912310036"})
+                  .code,
+              0);
+    const CliRun copied = cli({"wage", "generate", "2005", "4", "--copy"});
+    ASSERT_EQ(copied.code, 0) << copied.err.toStdString();
+    EXPECT_EQ(copied.out, QStringLiteral("已生成2005年4月工资，3人\n"));
+    EXPECT_EQ(cli({"wage", "show", "2005", "4"}).out.count(u'\n'), 5); // header, 3 rows, total
+}
+
 TEST_F(PayrollCli, UnknownOptionsAndBadPeriodsAreRefused)
 {
     EXPECT_EQ(cli({"wage", "show", "2005", "3", "--cvs"}).code, 2);

@@ -151,3 +151,72 @@ TEST(ReturnPdf, AFileThatCannotBeWrittenFailsAndLeavesNothing)
 }
 
 } // namespace
+
+namespace {
+
+// Raw pdftotext output, character for character: the ideographs that share a glyph with a
+// radical, the figures of a run holding letters (an ID number ending in X, a passport number).
+TEST(ReturnPdf, EveryFormReadsBackExactlyAsPrinted)
+{
+    TestApp app;
+    LedgerRow id;
+    id.empId = QStringLiteral("E1");
+    id.empName = QStringLiteral("王人工");
+    id.cardNo = QStringLiteral("11010519491231002X");
+    id.income = id.taxIncome = "5000";
+    id.rate = "0.15";
+    id.taxMoney = "625";
+    AddLedgerRow(app.db(), id);
+    LedgerRow passport = id;
+    passport.empId = QStringLiteral("E2");
+    passport.empName = QStringLiteral("John Griffith");
+    passport.cardNo = QStringLiteral("G12345678");
+    passport.empType = QStringLiteral("外方");
+    AddLedgerRow(app.db(), passport);
+
+    struct Case
+    {
+        ReturnKind kind;
+        bool foreign;
+        const char *title;
+        const char *person;
+        const char *footer;
+    };
+    for (const Case &c :
+         {Case{ReturnKind::Withholding, false, "代扣代缴个人所得税报告表", "11010519491231002X",
+               "2页/总页数2"},
+          Case{ReturnKind::PaymentDetail, false, "支付个人收入及代扣税金明细表",
+               "11010519491231002X", "1页/总页数1"},
+          Case{ReturnKind::Withholding, true, "代扣代缴个人所得税报告表", "G12345678",
+               "2页/总页数2"},
+          Case{ReturnKind::PaymentDetail, true, "支付个人收入及代扣税金明细表", "G12345678",
+               "1页/总页数1"}}) {
+        EnsureGuiApplication();
+        auto rows = LoadReturnRows(app.db(), c.kind, {2005, 9}, c.foreign);
+        ASSERT_TRUE(rows);
+        const auto form = MakeReturnForm(
+            c.kind, MakeReturnHeading(ReturnFormTitle(c.kind), kAgent, {2005, 9}), std::move(rows));
+        const QString path = app.dir() + QStringLiteral("exact.pdf");
+        ASSERT_TRUE(WriteFormPdf(*form, path));
+        const QString text = PdfText(path);
+        for (const char *expected : {c.title, "个人", c.person, "1页/总页数", c.footer, "110000123",
+                                     "2005-03-15", "625.00"}) {
+            EXPECT_TRUE(text.contains(QString::fromUtf8(expected)))
+                << expected << " in:\n" << text.toStdString();
+        }
+        EXPECT_TRUE(text.contains(c.foreign ? QStringLiteral("John Griffith")
+                                            : QStringLiteral("王人工")));
+        for (QChar ch : text) {
+            EXPECT_FALSE(ch.unicode() >= 0x2E80 && ch.unicode() <= 0x2FDF)
+                << "a radical stands for an ideograph in:\n" << text.toStdString();
+        }
+    }
+    for (ReturnKind kind : {ReturnKind::Withholding, ReturnKind::PaymentDetail}) {
+        const QString path = writePdf(app, kind, {}, true);
+        const QString text = PdfText(path);
+        EXPECT_TRUE(text.contains(ReturnFormTitle(kind))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("扣缴义务人"))) << text.toStdString();
+    }
+}
+
+} // namespace

@@ -1,8 +1,11 @@
 #include "CliRunner.h"
 
 #include <QProcess>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 QStringList CliRun::lines() const
 {
@@ -75,4 +78,21 @@ CliRun CliRunner::run(const QStringList &args) const
         run.err = run.err.trimmed();
     }
     return run;
+}
+
+bool CliRunner::runKilledAfter(const QStringList &args, qint64 delayMs) const
+{
+    QProcess child;
+    start(child, args);
+    if (!child.waitForStarted()) {
+        ADD_FAILURE() << "corvane-cli " << args.join(u' ').toStdString() << " did not start";
+        return false;
+    }
+    QThread::msleep(quint64(delayMs));
+    const bool killed = child.state() == QProcess::Running;
+    if (killed) {
+        ::kill(pid_t(child.processId()), SIGKILL);
+    }
+    child.waitForFinished(60000);
+    return killed;
 }

@@ -33,7 +33,7 @@ TEST(DeductionBases, SavingReplacesTaxBaseAndEveryWageRateRow)
 {
     TestApp app;
     app.exec(QStringLiteral("insert into TaxBase (TaxType, EmpType, BaseMoney) values ('工资所得税', '中方', 1)"));
-    ASSERT_TRUE(SaveDeductionBases(app.db(), {M("1600"), M("4800.5")}));
+    ASSERT_EQ(SaveDeductionBases(app.db(), {M("1600"), M("4800.5")}), DeductionSave::Saved);
     EXPECT_EQ(app.scalar(QStringLiteral("select count(*) from TaxBase where TaxType = '工资所得税'")).toInt(), 2);
     EXPECT_EQ(LoadDeductionBases(app.db())->chinese, M("1600"));
     EXPECT_EQ(LoadDeductionBases(app.db())->foreign, M("4800.5"));
@@ -53,7 +53,7 @@ TEST(DeductionBases, AFailingStatementLeavesEverythingAsItWas)
     // The last statement of the save fails: the earlier ones must be undone too.
     app.exec(QStringLiteral("create trigger refuse before update on TaxRate when new.EmpType = '外方' "
                             "begin select raise(abort, 'refused'); end"));
-    EXPECT_FALSE(SaveDeductionBases(app.db(), {M("1600"), M("4800")}));
+    EXPECT_EQ(SaveDeductionBases(app.db(), {M("1600"), M("4800")}), DeductionSave::Failed);
     EXPECT_EQ(LoadDeductionBases(app.db())->chinese, M("800"));
     EXPECT_EQ(LoadDeductionBases(app.db())->foreign, M("4000"));
     EXPECT_EQ(app.scalar(QStringLiteral("select count(*) from TaxBase where TaxType = '工资所得税'")).toInt(), 2);

@@ -92,7 +92,8 @@ private slots:
                               QStringLiteral("税务查询 ▸ 高收入查询"), QStringLiteral("税务查询 ▸ 个人支出明细"),
                               QStringLiteral("税务查询 ▸ 所得税个人查询")}));
         QCOMPARE(entries(topMenu(w, QStringLiteral("系统维护"))),
-                 (QStringList{QStringLiteral("用户管理"), QStringLiteral("修改密码"), QStringLiteral("数据备份恢复")}));
+                 (QStringList{QStringLiteral("用户管理"), QStringLiteral("修改密码"),
+                              QStringLiteral("数据备份恢复"), QStringLiteral("操作日志")}));
         QCOMPARE(entries(topMenu(w, QStringLiteral("工具(&T)"))),
                  (QStringList{QStringLiteral("计算器"), QStringLiteral("所得税计算器")}));
         QCOMPARE(entries(topMenu(w, QStringLiteral("帮助(&H)"))),

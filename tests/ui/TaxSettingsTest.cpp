@@ -143,6 +143,37 @@ private slots:
         QCOMPARE(titleIni("bltop"), QStringLiteral("1"));
     }
 
+    void aDraftSheetRefusesNewDeductionsButTakesThePrintSetting()
+    {
+        m_app->exec(QStringLiteral("insert into Wage (WageYear, WageMonth, WageTimes, EmpId, "
+                                   "DeptName, WageState) values (2005, 3, 1, 'E1', '一部', '草稿中')"));
+        DeductionSettingsDialog d(m_app->db(), m_rates, m_messages);
+        d.show();
+        d.pages()->setCurrentIndex(1);
+        d.chineseEdit()->setText(QStringLiteral("1600"));
+        d.printRegionBox()->setChecked(true);
+        d.regionEdit()->setText(QStringLiteral("上海市"));
+        clickOk(d);
+        QCOMPARE(m_messages.boxes(),
+                 (QList<Box>{{Kind::Warning, QStringLiteral("已有草稿中的工资数据，不能修改扣除费用！"
+                                                            "请先过账或清除草稿数据。")}}));
+        QVERIFY(d.isVisible());
+        QCOMPARE(d.pages()->currentIndex(), 0);
+        QCOMPARE(d.chineseEdit()->text(), QStringLiteral("1600.00"));
+        QCOMPARE(taxBase("中方"), M("800"));
+        QCOMPARE(m_rates.wage().baseMoney(), M("800"));
+        QCOMPARE(titleIni("top"), QStringLiteral("上海市"));
+
+        // The deductions as they are: the print setting alone is saved and the dialog closes.
+        m_messages.clear();
+        d.chineseEdit()->setText(QStringLiteral("800"));
+        d.regionEdit()->setText(QStringLiteral("北京市"));
+        clickOk(d);
+        QCOMPARE(m_messages.texts(), QStringList());
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(titleIni("top"), QStringLiteral("北京市"));
+    }
+
     void tooLargeAnAmountIsRefusedInOrder()
     {
         for (bool chineseTooLarge : {true, false}) {

@@ -463,6 +463,9 @@ PaymentInput OtherPayWindow::panelInput() const
 void OtherPayWindow::focusField(int field)
 {
     switch (PaymentField(field)) {
+    case PaymentField::TaxType:
+        m_type->setFocus();
+        break;
     case PaymentField::TaxDate:
         m_date->setFocus();
         break;

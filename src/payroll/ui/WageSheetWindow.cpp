@@ -73,7 +73,7 @@ WageSheetWindow::WageSheetWindow(Database &db, const TaxRates &rates, MessageSer
     };
     hooks.importWageData = [this](QWidget *parent) {
         QtFileDialogs files;
-        return ImportWageData(m_db, m_messages, files, progress(), parent);
+        return ImportWageData(m_db, m_sheet.rates(), m_messages, files, progress(), parent);
     };
 
     // Every item has its column before a sheet is shown; the window opens all the same.

@@ -79,6 +79,7 @@ bool LoginDialog::onOk()
     }
     LoadTablesTheUpgradeBrought(m_session);
     m_last = m_attempts->press(m_user->text(), m_password->text());
+    LogLoginAttempt(m_session.db(), m_last, m_user->text());
     switch (m_last) {
     case LoginAttempts::Result::GiveUp:
         reject();

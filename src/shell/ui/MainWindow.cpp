@@ -149,6 +149,8 @@ void MainWindow::buildMenus()
     hidden(system, QStringLiteral("actExport"), QStringLiteral("数据导出"));
     system->addSeparator();
     entry(system, QStringLiteral("actBackupRestore"), QStringLiteral("数据备份恢复"), QStringLiteral("backup"));
+    entry(system, QStringLiteral("actOperationLog"), QStringLiteral("操作日志"),
+          QStringLiteral("query"));
 
     QMenu *tools = bar->addMenu(QStringLiteral("工具(&T)"));
     tools->setObjectName(QStringLiteral("menuTools"));
@@ -388,6 +390,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     }
     m_closing = true;
     event->accept();
+    LogOut(m_session);
     if (m_shutdown) {
         CloseHelp();
         QApplication::setOverrideCursor(Qt::WaitCursor);

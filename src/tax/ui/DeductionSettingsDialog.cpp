@@ -2,10 +2,10 @@
 
 #include "base/MessageService.h"
 #include "base/TextHelpers.h"
-#include "widgets/EditHelpers.h"
 #include "tax/DeductionSettings.h"
 #include "tax/TaxRates.h"
 #include "tax/TaxTexts.h"
+#include "widgets/EditHelpers.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -24,7 +24,8 @@ const QString kPrintPage = QStringLiteral("打印设置");
 
 } // namespace
 
-DeductionSettingsDialog::DeductionSettingsDialog(Database &db, TaxRates &rates, MessageService &messages, QWidget *parent)
+DeductionSettingsDialog::DeductionSettingsDialog(Database &db, TaxRates &rates,
+                                                 MessageService &messages, QWidget *parent)
     : BaseDialog(parent), m_db(db), m_rates(rates), m_messages(messages)
 {
     setWindowTitle(QStringLiteral("扣除费用设置"));
@@ -40,9 +41,8 @@ DeductionSettingsDialog::DeductionSettingsDialog(Database &db, TaxRates &rates, 
     m_pages = new QTabWidget(this);
     m_pages->addTab(buildDeductionPage(), kDeductionPage);
     m_pages->addTab(buildPrintPage(), kPrintPage);
-    connect(m_pages, &QTabWidget::currentChanged, this, [this](int page) {
-        m_heading->setText(page == 0 ? kDeductionPage : kPrintPage);
-    });
+    connect(m_pages, &QTabWidget::currentChanged, this,
+            [this](int page) { m_heading->setText(page == 0 ? kDeductionPage : kPrintPage); });
 
     auto *buttons = new QDialogButtonBox(this);
     QPushButton *ok = buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
@@ -132,14 +132,20 @@ void DeductionSettingsDialog::save()
         return;
     }
 
-    const bool saved = SaveDeductionBases(m_db, in.bases);
-    if (saved) {
+    const DeductionSave result = SaveDeductionBases(m_db, in.bases);
+    if (result == DeductionSave::Saved) {
         ReloadWageTaxRates(m_db, m_rates, m_messages);
     }
     // The print setting is kept whatever became of the deductions.
-    const bool titleWritten
-        = WritePrintTitleSettings({m_region->text(), m_printRegion->isChecked()});
-    if (!saved || !titleWritten) {
+    const bool titleWritten =
+        WritePrintTitleSettings({m_region->text(), m_printRegion->isChecked()});
+    if (result == DeductionSave::DraftPending) {
+        m_messages.showWarning(TaxText::deductionsWithDraft());
+        m_pages->setCurrentIndex(0);
+        m_chinese->setFocus();
+        return;
+    }
+    if (result != DeductionSave::Saved || !titleWritten) {
         // Closing now would look like success; the typed amounts stay for another try.
         m_messages.showError(TaxText::saveFailed());
         return;
@@ -147,8 +153,7 @@ void DeductionSettingsDialog::save()
     accept();
 }
 
-void ShowDeductionSettings(Database &db, TaxRates &rates, MessageService &messages,
-                           QWidget *parent)
+void ShowDeductionSettings(Database &db, TaxRates &rates, MessageService &messages, QWidget *parent)
 {
     DeductionSettingsDialog dialog(db, rates, messages, parent);
     dialog.exec();
