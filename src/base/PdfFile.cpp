@@ -78,8 +78,11 @@ bool WritePdfFile(const QString &path, const PdfPages &pages, Progress *progress
             progress->finish();
         }
     }
+    // Forms and payslips carry wages and tax: readable by their owner only, like the database.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !scratch.seek(0)) {
+    if (!file.open(QIODevice::WriteOnly) ||
+        !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+        !scratch.seek(0)) {
         return false;
     }
     constexpr qint64 kChunk = 1 << 20;

@@ -21,7 +21,7 @@ struct PdfPages
 };
 
 // Writes pages as a PDF file: every PDF the program makes goes through here. The file appears
-// complete or not at all; false when it cannot be written.
+// complete or not at all, readable by its owner only (0600); false when it cannot be written.
 //
 // The text of the file reads back as the characters that were drawn (searching, copying,
 // pdftotext): the pages are drawn a second time onto a `PdfTextRecorder`, and
