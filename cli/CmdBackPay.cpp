@@ -64,12 +64,13 @@ struct Run
         return true;
     }
 
-    // The sheet the command goes on with; refused when no back pay was started.
+    // The sheet the command goes on with; refused when no back pay was started (posting has
+    // its own message for that).
     std::optional<BackPayMonth> sheetPeriod(BackPaySheet &sheet)
     {
         const auto period = sheet.sheetPeriod();
         if (!period) {
-            messages.showInfo(BackPayText::nothingToPost());
+            messages.showInfo(BackPayText::noSheetStarted());
         }
         return period;
     }

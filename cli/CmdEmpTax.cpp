@@ -8,6 +8,7 @@
 #include "base/SafeText.h"
 #include "base/TextHelpers.h"
 #include "db/Database.h"
+#include "db/OperationLog.h"
 #include "org/EmpRules.h"
 #include "org/EmployeeStore.h"
 #include "org/SpecialDeductionRules.h"
@@ -74,6 +75,8 @@ int empStatus(CliContext &ctx)
     if (wanted) {
         Transaction tx(run.db);
         if (!tx.isActive() || !EmployeeStore(run.db).setTaxStatus(e.empId, TaxStatusName(*wanted)) ||
+            !LogOperation(run.db, LogKind::EmpChanged,
+                          QStringLiteral("%1：纳税人身份 %2").arg(e.empId, TaxStatusName(*wanted))) ||
             !tx.commit()) {
             ctx.err << run.db.failureText(EmpText::SaveFailed) << '\n';
             return 1;

@@ -399,9 +399,11 @@ const CliCommand dept("dept",
                       "dept list | add 编号 名称 [--remark 说明] | rename 编号 新名称 | delete 编号"
                       "  [--db 文件]  部门维护",
                       deptCommand);
-const CliCommand emp("emp",
-                     "emp list [--dept 编号] [--all] [--search 文本] | add 编号 姓名 --dept 编号 "
-                     "--idcard 号码 […] | move 编号 部门编号 | import 文件.csv  [--db 文件]  员工维护",
-                     empCommand);
+const CliCommand
+    emp("emp",
+        "emp list [--dept 编号] [--all] [--search 文本] | add 编号 姓名 --dept 编号 "
+        "--idcard 号码 […] | move 编号 部门编号 | import 文件.csv  [--db 文件]  "
+        "员工维护",
+        empCommand);
 
 } // namespace

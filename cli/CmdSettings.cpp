@@ -1,21 +1,115 @@
-// corvane-cli settings …: the company's withholding settings of the page "计税办法" (其他设置):
-// the tax method, the last day a bonus may be taxed on its own, the monthly deduction of
-// today's law. Without a value each prints what is set.
+// corvane-cli settings deductions|title|tax-method|bonus-until|comprehensive-deduction: the
+// pages of "其他设置" — the monthly wage deductions of Chinese and foreign staff, the region
+// printed before the returns' titles, and the page "计税办法" (the tax method, the last day a
+// bonus may be taxed on its own, today's monthly deduction) — with the dialog's checks. Without
+// a value each prints what is set.
 
 #include "CliSupport.h"
 
-#include "base/Password.h"
+#include "base/SafeText.h"
 #include "base/TextHelpers.h"
 #include "db/Database.h"
+#include "tax/DeductionSettings.h"
 #include "tax/TaxRates.h"
 #include "tax/TaxSettings.h"
 #include "tax/TaxTexts.h"
 
 namespace {
 
-const QString kUsage = QStringLiteral(
-    "settings tax-method [按月计税|累计预扣法] | bonus-until [yyyy-mm-dd] | deduction [金额]  "
-    "[--db 文件]");
+constexpr int kRegionLength = 30; // what the dialog's box takes
+const QStringList kTaxSettings{QStringLiteral("tax-method"), QStringLiteral("bonus-until"),
+                               QStringLiteral("comprehensive-deduction")};
+
+int deductions(CliContext &ctx, const CliOptions &options)
+{
+    Database db;
+    if (!CliSupport::openDatabase(ctx, db)) {
+        return 1;
+    }
+    const auto stored = LoadDeductionBases(db);
+    if (!stored) {
+        ctx.err << "查询数据库失败！\n" << db.lastError() << '\n';
+        return 1;
+    }
+    const QString domestic = QStringLiteral("--domestic");
+    const QString foreign = QStringLiteral("--foreign");
+    if (!options.has(domestic) && !options.has(foreign)) {
+        CliSupport::printListing(ctx.out, {TaxText::chinese(), TaxText::foreign()},
+                                 {{FormatMoney(stored->chinese), FormatMoney(stored->foreign)}},
+                                 options.has(QStringLiteral("--csv")));
+        return 0;
+    }
+    const DeductionInput in =
+        CheckDeductionInput(options.value(domestic, FormatMoney(stored->chinese)),
+                            options.value(foreign, FormatMoney(stored->foreign)));
+    if (in.failed != DeductionInput::Failed::None) {
+        return CliSupport::refuse(ctx, in.message);
+    }
+    switch (SaveDeductionBases(db, in.bases)) {
+    case DeductionSave::Saved:
+        ctx.out << "中方 " << in.chineseText << "，外方 " << in.foreignText << '\n';
+        return 0;
+    case DeductionSave::DraftPending:
+        return CliSupport::refuse(ctx, TaxText::deductionsWithDraft());
+    case DeductionSave::Failed:
+        break;
+    }
+    ctx.err << TaxText::saveFailed() << '\n' << db.lastError() << '\n';
+    return 1;
+}
+
+int title(CliContext &ctx, const CliOptions &options)
+{
+    PrintTitleSettings settings = ReadPrintTitleSettings();
+    const QString region = QStringLiteral("--region");
+    const QString print = QStringLiteral("--print");
+    if (!options.has(region) && !options.has(print)) {
+        CliSupport::printListing(ctx.out, {QStringLiteral("地区"), QStringLiteral("打印")},
+                                 {{settings.region, settings.printRegion ? QStringLiteral("yes")
+                                                                         : QStringLiteral("no")}},
+                                 options.has(QStringLiteral("--csv")));
+        return 0;
+    }
+    if (options.has(print)) {
+        const QString value = options.value(print);
+        if (value != u"yes" && value != u"no") {
+            return CliSupport::refuse(ctx, QStringLiteral("--print 只能为 yes 或 no"));
+        }
+        settings.printRegion = value == u"yes";
+    }
+    if (options.has(region)) {
+        settings.region = options.value(region).trimmed();
+        if (settings.region.size() > kRegionLength) {
+            return CliSupport::refuse(
+                ctx, QStringLiteral("地区名称不能超过%1个字符！").arg(kRegionLength));
+        }
+        if (FindForbiddenChar(settings.region) >= 0) {
+            return CliSupport::refuse(ctx,
+                                      QStringLiteral("地区名称不能包含换行、制表符等控制字符！"));
+        }
+    }
+    if (!WritePrintTitleSettings(settings)) {
+        ctx.err << TaxText::saveFailed() << '\n';
+        return 1;
+    }
+    ctx.out << "已保存打印设置\n";
+    return 0;
+}
+
+// The exit code of a save: refused while a draft exists, failed, or done.
+int saved(CliContext &ctx, Database &db, SettingsSave result)
+{
+    switch (result) {
+    case SettingsSave::Saved:
+        return 0;
+    case SettingsSave::DraftPending:
+        return CliSupport::refuse(ctx, TaxText::deductionsWithDraft());
+    case SettingsSave::Failed:
+        break;
+    }
+    ctx.err << db.failureText(TaxText::saveFailed()) << '\n';
+    return 1;
+}
 
 int taxMethod(CliContext &ctx, Database &db, CliMessages &messages, const QStringList &pos)
 {
@@ -44,9 +138,8 @@ int bonusUntil(CliContext &ctx, Database &db, const QStringList &pos)
         if (!date.isValid()) {
             return CliSupport::refuse(ctx, QStringLiteral("日期格式应为yyyy-mm-dd！"));
         }
-        if (!SaveSeparateBonusUntil(db, date)) {
-            ctx.err << db.failureText(TaxText::saveFailed()) << '\n';
-            return 1;
+        if (const int code = saved(ctx, db, SaveSeparateBonusUntil(db, date))) {
+            return code;
         }
     }
     const auto settings = TaxSettingsStore(db).load();
@@ -59,7 +152,7 @@ int bonusUntil(CliContext &ctx, Database &db, const QStringList &pos)
     return 0;
 }
 
-int deduction(CliContext &ctx, Database &db, const QStringList &pos)
+int comprehensiveDeduction(CliContext &ctx, Database &db, const QStringList &pos)
 {
     if (pos.size() == 2) {
         if (!MoneyTextFits(pos[1])) {
@@ -69,9 +162,8 @@ int deduction(CliContext &ctx, Database &db, const QStringList &pos)
         if (!amount || *amount < Money()) {
             return CliSupport::refuse(ctx, TaxText::notAnAmount(pos[1]));
         }
-        if (!SaveComprehensiveBase(db, RoundMoney(*amount))) {
-            ctx.err << db.failureText(TaxText::saveFailed()) << '\n';
-            return 1;
+        if (const int code = saved(ctx, db, SaveComprehensiveBase(db, RoundMoney(*amount)))) {
+            return code;
         }
     }
     const auto settings = TaxSettingsStore(db).load();
@@ -83,37 +175,61 @@ int deduction(CliContext &ctx, Database &db, const QStringList &pos)
     return 0;
 }
 
-int settingsCommand(CliContext &ctx)
+// The sub-commands of the page "计税办法", each with its value as the second word.
+int taxSetting(CliContext &ctx, const CliOptions &options)
 {
-    CliOptions options({QStringLiteral("--db")});
-    if (!ctx.parse(options)) {
-        return 2;
-    }
     const QStringList pos = options.positional();
-    const QString sub = pos.value(0);
-    static const QStringList subs{QStringLiteral("tax-method"), QStringLiteral("bonus-until"),
-                                  QStringLiteral("deduction")};
-    if (!subs.contains(sub) || pos.size() > 2) {
-        return CliSupport::usage(ctx, kUsage);
+    if (pos.size() > 2) {
+        return ctx.usageError();
     }
     Database db;
-    if (!db.open(CliArgs::databasePath(options), DatabasePassword())) {
-        ctx.err << "打开数据库失败: " << db.lastError() << '\n';
+    if (!CliSupport::openDatabase(ctx, db)) {
         return 1;
     }
-    CliSupport::bringUpToDate(ctx.err, db);
     CliMessages messages(ctx.err);
-    if (sub == QLatin1String("tax-method")) {
+    if (pos.first() == u"tax-method") {
         return taxMethod(ctx, db, messages, pos);
     }
-    if (sub == QLatin1String("bonus-until")) {
+    if (pos.first() == u"bonus-until") {
         return bonusUntil(ctx, db, pos);
     }
-    return deduction(ctx, db, pos);
+    return comprehensiveDeduction(ctx, db, pos);
+}
+
+int settingsCommand(CliContext &ctx)
+{
+    const auto options = CliSupport::parseSubCommand(
+        ctx, CliOptions({"--db", "--domestic", "--foreign", "--region", "--print"}, {"--csv"}),
+        [](const QString &sub) {
+            if (sub == u"title") {
+                return CliOptions({"--db", "--region", "--print"}, {"--csv"});
+            }
+            if (kTaxSettings.contains(sub)) {
+                return CliOptions({"--db"});
+            }
+            return CliOptions({"--db", "--domestic", "--foreign"}, {"--csv"});
+        });
+    if (!options) {
+        return 2;
+    }
+    const QStringList pos = options->positional();
+    if (pos.size() == 1 && pos.first() == u"deductions") {
+        return deductions(ctx, *options);
+    }
+    if (pos.size() == 1 && pos.first() == u"title") {
+        return title(ctx, *options);
+    }
+    if (!pos.isEmpty() && kTaxSettings.contains(pos.first())) {
+        return taxSetting(ctx, *options);
+    }
+    return ctx.usageError();
 }
 
 const CliCommand settings("settings",
-                          "settings tax-method|bonus-until|deduction [值]  计税办法设置",
+                          "settings deductions [--domestic 金额] [--foreign 金额] | title "
+                          "[--region 地区] [--print yes|no] | tax-method [按月计税|累计预扣法] | "
+                          "bonus-until [yyyy-mm-dd] | comprehensive-deduction [金额]  [--csv] "
+                          "[--db 文件]  其他设置",
                           settingsCommand);
 
 } // namespace

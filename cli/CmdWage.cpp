@@ -46,8 +46,9 @@ struct Run
     }
 
     // The month's draft sheet, with the catalogue's columns made first as the window does.
-    // Refusals are printed; false then.
-    bool loadDraft(WageSheet &sheet, int year, int month)
+    // Refusals are printed (a posted month with the window's own words for what was to be
+    // done to it); false then.
+    bool loadDraft(WageSheet &sheet, int year, int month, const QString &postedRefusal)
     {
         if (!AddMissingItemColumns(db)) {
             messages.showError(WageText::UpdateWageFailed);
@@ -63,7 +64,7 @@ struct Run
             return false;
         }
         if ((*row)->state != WageText::Draft) {
-            messages.showInfo(WageText::NoChangeToPosted);
+            messages.showInfo(postedRefusal);
             return false;
         }
         if (!sheet.load(year, month, (*row)->times)) {
@@ -71,6 +72,21 @@ struct Run
             return false;
         }
         return true;
+    }
+
+    // The month's draft loaded into `sheet` and the row of the employee typed; -1 after a
+    // refusal or failure was printed, `exitCode` then what the command returns.
+    int draftRow(WageSheet &sheet, int year, int month, const QString &empId, int &exitCode)
+    {
+        if (!loadDraft(sheet, year, month, WageText::NoChangeToPosted)) {
+            exitCode = messages.exitCode();
+            return -1;
+        }
+        const int row = sheet.findEmployee(empId);
+        if (row < 0) {
+            exitCode = CliSupport::refuse(ctx, EmpText::NotFound);
+        }
+        return row;
     }
 
     CliContext &ctx;
@@ -127,12 +143,10 @@ int generate(Run &run, int year, int month)
 int setAmount(Run &run, int year, int month, const QStringList &pos)
 {
     WageSheet sheet(run.db, run.rates);
-    if (!run.loadDraft(sheet, year, month)) {
-        return run.messages.exitCode();
-    }
-    const int row = sheet.findEmployee(pos[3]);
+    int exitCode = 0;
+    const int row = run.draftRow(sheet, year, month, pos[3], exitCode);
     if (row < 0) {
-        return CliSupport::refuse(run.ctx, EmpText::NotFound);
+        return exitCode;
     }
     const int column = sheet.layout().indexOf(pos[4]);
     if (column < 0 || !sheet.layout().isEditable(column)) {
@@ -146,7 +160,8 @@ int setAmount(Run &run, int year, int month, const QStringList &pos)
         return CliSupport::refuse(run.ctx, TaxText::notAnAmount(pos[5]));
     }
     if (!sheet.setAmount(row, column, *amount)) {
-        // Posted by another program since the sheet was read: a refusal like any other.
+        // Posted by another program since the sheet was read, or a rule of the bonus: a
+        // refusal like any other.
         if (sheet.lastErrorWasRefusal()) {
             return CliSupport::refuse(run.ctx, sheet.lastError());
         }
@@ -167,7 +182,7 @@ int setAmount(Run &run, int year, int month, const QStringList &pos)
 int addTemp(Run &run, int year, int month, const QString &empId)
 {
     WageSheet sheet(run.db, run.rates);
-    if (!run.loadDraft(sheet, year, month)) {
+    if (!run.loadDraft(sheet, year, month, WageText::NoAddToPosted)) {
         return run.messages.exitCode();
     }
     EmployeeStore employees(run.db);
@@ -192,7 +207,7 @@ int addTemp(Run &run, int year, int month, const QString &empId)
 int removeTemp(Run &run, int year, int month, const QString &empId)
 {
     WageSheet sheet(run.db, run.rates);
-    if (!run.loadDraft(sheet, year, month)) {
+    if (!run.loadDraft(sheet, year, month, WageText::NoDeleteFromPosted)) {
         return run.messages.exitCode();
     }
     const int row = sheet.findEmployee(empId);
@@ -209,7 +224,7 @@ int removeTemp(Run &run, int year, int month, const QString &empId)
 int compute(Run &run, int year, int month)
 {
     WageSheet sheet(run.db, run.rates);
-    if (!run.loadDraft(sheet, year, month)) {
+    if (!run.loadDraft(sheet, year, month, WageText::AlreadyPosted)) {
         return run.messages.exitCode();
     }
     CountingProgress progress;
@@ -288,12 +303,10 @@ int bonusMerge(Run &run, int year, int month, const QStringList &pos)
         return CliSupport::usage(run.ctx, kUsage);
     }
     WageSheet sheet(run.db, run.rates);
-    if (!run.loadDraft(sheet, year, month)) {
-        return run.messages.exitCode();
-    }
-    const int row = sheet.findEmployee(pos[3]);
+    int exitCode = 0;
+    const int row = run.draftRow(sheet, year, month, pos[3], exitCode);
     if (row < 0) {
-        return CliSupport::refuse(run.ctx, EmpText::NotFound);
+        return exitCode;
     }
     if (!sheet.setBonusMerged(run.messages, row, answer == QLatin1String("yes"))) {
         return run.messages.exitCode();

@@ -91,7 +91,7 @@ std::variant<Source, int> readWorkbook(CliContext &ctx, const CliOptions &a, con
     }
     auto table = book->readSheet(sheet);
     if (!table) {
-        ctx.err << ImportText::SheetOpenFailed << '\n';
+        ctx.err << SheetReadFailure(book.get()) << '\n';
         return 1;
     }
     Source source{std::move(*table), {}};
@@ -104,9 +104,10 @@ std::variant<Source, int> readWorkbook(CliContext &ctx, const CliOptions &a, con
 std::variant<Source, int> readText(CliContext &ctx, MessageService &messages, const CliOptions &a,
                                    const QString &path, const std::optional<ImportConfig> &config)
 {
-    const auto text = ReadSourceText(path);
+    bool tooLarge = false;
+    const auto text = ReadSourceText(path, &tooLarge);
     if (!text) {
-        ctx.err << ImportText::TextOpenFailed << '\n';
+        ctx.err << (tooLarge ? ImportText::TextTooLarge : ImportText::TextOpenFailed) << '\n';
         return 1;
     }
     TextImportSettings settings{QStringLiteral(","), QStringLiteral("\""), 1};

@@ -3,6 +3,7 @@
 #include "Command.h"
 
 #include "base/AppEnv.h"
+#include "base/AppFolder.h"
 #include "base/BuildInfo.h"
 #include "db/OperationLog.h"
 

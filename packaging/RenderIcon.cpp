@@ -3,7 +3,7 @@
 //
 //     corvane-render-icon OUTDIR SIZE...   writes OUTDIR/<size>x<size>/apps/corvane.png
 
-#include "widgets/Icons.h"
+#include "widgets/IconImage.h"
 
 #include <QDir>
 #include <QString>

@@ -1,6 +1,7 @@
 // corvane: the desktop program.
 
 #include "base/AppEnv.h"
+#include "base/AppFolder.h"
 #include "base/BuildInfo.h"
 #include "db/OperationLog.h"
 #include "shell/Session.h"
@@ -13,6 +14,7 @@
 #include "widgets/Icons.h"
 #include "widgets/QtFileDialogs.h"
 #include "widgets/QtMessageService.h"
+#include "widgets/QtTranslations.h"
 
 #include <QApplication>
 
@@ -54,9 +56,11 @@ int main(int argc, char *argv[])
         return 0;
     }
     QApplication app(argc, argv);
+    // No display name: Qt would append it to every window title, so that a maximised function
+    // window read "Corvane - [工资计算] — Corvane".
     QApplication::setApplicationName(QStringLiteral("Corvane"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Corvane"));
     QApplication::setOrganizationName(QStringLiteral("Tolbeck"));
+    InstallQtTranslations(); // 确定, 取消, 是, 否 in Qt's own dialogs
     SetAppDir(ChooseAppDir(app.arguments(), QCoreApplication::applicationDirPath()));
     SetLogActor({QString(), LogOrigin::Desktop}); // the login names the user
 

@@ -1,4 +1,5 @@
 #include "base/AppEnv.h"
+#include "base/AppFolder.h"
 
 #include "base/BuildInfo.h"
 

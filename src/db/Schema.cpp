@@ -266,7 +266,6 @@ QList<Table> buildTables()
                integer(S("ReissueMonth")), textColumn(S("EmpId")), money(S("ReissueMoney"))},
               {},
               {S("CREATE INDEX ReissueMonth_Period ON ReissueMonth (CurrYear, CurrMonth)")}});
-    t += todaysLawTables();
 
     // The operations log (db/OperationLog.h): lines are only ever added.
     t.append({S("OperationLog"),
@@ -278,6 +277,7 @@ QList<Table> buildTables()
                {S("Detail"), S("TEXT NOT NULL DEFAULT ''")}},
               {},
               {S("CREATE INDEX OperationLog_Time ON OperationLog (LogTime)")}});
+    t += todaysLawTables();
     return t;
 }
 

@@ -1,7 +1,9 @@
 #include "org/SpecialDeductionRules.h"
 
 #include "base/MessageService.h"
+#include "base/TextHelpers.h"
 #include "db/Database.h"
+#include "db/OperationLog.h"
 #include "org/SpecialDeductionStore.h"
 
 #include <algorithm>
@@ -38,8 +40,14 @@ DeductionOutcome SaveSpecialDeduction(SpecialDeductionStore &store, MessageServi
         messages.showInfo(checked.message);
         return DeductionOutcome::Refused;
     }
-    const bool written = entry.id == 0 ? store.insert(entry) : store.update(entry);
-    if (!written || !tx.commit()) {
+    const bool adding = entry.id == 0;
+    const bool written = adding ? store.insert(entry) : store.update(entry);
+    const QString detail =
+        QStringLiteral("%1：%2专项附加扣除 %3 每月%4元 %5起%6")
+            .arg(entry.empId, adding ? QStringLiteral("添加") : QStringLiteral("修改"),
+                 DeductionKindName(entry.kind), FormatMoney(entry.monthly), entry.from.text(),
+                 entry.to ? QStringLiteral("至") + entry.to->text() : QString());
+    if (!written || !LogOperation(store.database(), LogKind::EmpChanged, detail) || !tx.commit()) {
         return failed(store, messages, DeductionText::SaveFailed);
     }
     return DeductionOutcome::Done;
@@ -57,7 +65,10 @@ DeductionOutcome DeleteSpecialDeduction(SpecialDeductionStore &store, MessageSer
         messages.showInfo(DeductionText::EntryGone);
         return DeductionOutcome::Refused;
     }
-    if (!removed || !tx.commit()) {
+    if (!removed ||
+        !LogOperation(store.database(), LogKind::EmpChanged,
+                      QStringLiteral("%1：删除专项附加扣除（编号%2）").arg(empId).arg(id)) ||
+        !tx.commit()) {
         return failed(store, messages, DeductionText::DeleteFailed);
     }
     return DeductionOutcome::Done;
@@ -67,7 +78,13 @@ DeductionOutcome SetFullYearDeduction(SpecialDeductionStore &store, MessageServi
                                       const QString &empId, int year, bool on)
 {
     Transaction tx(store.database());
-    if (!tx.isActive() || !store.setFullYearDeduction(empId, year, on) || !tx.commit()) {
+    if (!tx.isActive() || !store.setFullYearDeduction(empId, year, on) ||
+        !LogOperation(store.database(), LogKind::EmpChanged,
+                      QStringLiteral("%1：%2年全年6万元减除%3")
+                          .arg(empId)
+                          .arg(year)
+                          .arg(on ? QStringLiteral("是") : QStringLiteral("否"))) ||
+        !tx.commit()) {
         return failed(store, messages, DeductionText::SaveFailed);
     }
     return DeductionOutcome::Done;

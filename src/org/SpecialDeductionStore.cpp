@@ -11,29 +11,43 @@ QVariant toMonthValue(const std::optional<PeriodMonth> &month)
 
 } // namespace
 
+const QString &SpecialDeductionStore::entryColumns()
+{
+    static const QString columns =
+        QStringLiteral("ID, EmpId, Kind, MonthlyAmount, FromMonth, ToMonth");
+    return columns;
+}
+
+std::optional<SpecialDeductionEntry> SpecialDeductionStore::entry(const Statement &st)
+{
+    const auto kind = ParseDeductionKind(st.text(2));
+    const auto from = PeriodMonth::parse(st.text(4));
+    if (!kind || !from) {
+        return std::nullopt; // not written by this program: nothing to deduct from it
+    }
+    SpecialDeductionEntry e;
+    e.id = st.int64(0);
+    e.empId = st.text(1);
+    e.kind = *kind;
+    e.monthly = Money::fromRaw(st.int64(3));
+    e.from = *from;
+    e.to = PeriodMonth::parse(st.text(5));
+    return e;
+}
+
 std::optional<QList<SpecialDeductionEntry>> SpecialDeductionStore::entriesOf(const QString &empId)
 {
-    Statement st = m_db.prepare(QStringLiteral(
-        "select ID, EmpId, Kind, MonthlyAmount, FromMonth, ToMonth from SpecialDeduction "
-        "where EmpId = ? order by FromMonth, ID"));
+    Statement st = m_db.prepare(QStringLiteral("select %1 from SpecialDeduction where EmpId = ? "
+                                               "order by FromMonth, ID")
+                                    .arg(entryColumns()));
     if (!st.isValid() || !st.bindAll({empId})) {
         return std::nullopt;
     }
     QList<SpecialDeductionEntry> entries;
     while (st.next()) {
-        const auto kind = ParseDeductionKind(st.text(2));
-        const auto from = PeriodMonth::parse(st.text(4));
-        if (!kind || !from) {
-            continue; // not written by this program: nothing to deduct from it
+        if (const auto e = entry(st)) {
+            entries << *e;
         }
-        SpecialDeductionEntry e;
-        e.id = st.int64(0);
-        e.empId = st.text(1);
-        e.kind = *kind;
-        e.monthly = Money::fromRaw(st.int64(3));
-        e.from = *from;
-        e.to = PeriodMonth::parse(st.text(5));
-        entries << e;
     }
     if (!st.ok()) {
         return std::nullopt;

@@ -8,6 +8,7 @@
 #include <optional>
 
 class Database;
+class Statement;
 
 // The SQL of an employee's 专项附加扣除 (SpecialDeduction) and of his years with 全年6万元减除
 // (FullYearDeduction). Codes are the employee's code as Employee holds it. Every query returns
@@ -33,6 +34,11 @@ public:
 
     // Everything of the employee, when he is deleted.
     bool removeAllOf(const QString &empId);
+
+    // The columns an entry is read from, in the order entry() reads them.
+    static const QString &entryColumns();
+    // The entry of the statement's current row; nothing for a row this program did not write.
+    static std::optional<SpecialDeductionEntry> entry(const Statement &st);
 
 private:
     Database &m_db;

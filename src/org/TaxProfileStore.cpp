@@ -34,26 +34,17 @@ std::optional<std::vector<std::pair<QString, TaxProfile>>> TaxProfileStore::all(
         }
     }
     Statement entries = m_db.prepare(
-        QStringLiteral("select ID, EmpId, Kind, MonthlyAmount, FromMonth, ToMonth from "
-                       "SpecialDeduction order by ID"));
+        QStringLiteral("select %1 from SpecialDeduction order by ID")
+            .arg(SpecialDeductionStore::entryColumns()));
     if (!years.ok() || !entries.isValid()) {
         return std::nullopt;
     }
     while (entries.next()) {
         const auto it = index.constFind(entries.text(1));
-        const auto kind = ParseDeductionKind(entries.text(2));
-        const auto from = PeriodMonth::parse(entries.text(4));
-        if (it == index.constEnd() || !kind || !from) {
-            continue;
+        const auto e = SpecialDeductionStore::entry(entries);
+        if (it != index.constEnd() && e) {
+            profiles[*it].second.entries << *e;
         }
-        SpecialDeductionEntry e;
-        e.id = entries.int64(0);
-        e.empId = entries.text(1);
-        e.kind = *kind;
-        e.monthly = Money::fromRaw(entries.int64(3));
-        e.from = *from;
-        e.to = PeriodMonth::parse(entries.text(5));
-        profiles[*it].second.entries << e;
     }
     if (!entries.ok()) {
         return std::nullopt;

@@ -150,13 +150,11 @@ PaymentSaveResult SavePayment(OtherPayStore &store, const TaxRates &rates, Messa
 
     bool written = false;
     Transaction tx(store.database());
-    if (!tx.isActive()) {
-        // written stays false
-    } else if (target.adding()) {
+    if (tx.isActive() && target.adding()) {
         const auto id = store.insert(row, taxNumber);
         written = id.has_value();
         result.id = id.value_or(0);
-    } else {
+    } else if (tx.isActive()) {
         written = store.update(target.id, row, taxNumber);
         result.id = target.id;
     }

@@ -2,7 +2,6 @@
 
 #include "base/Progress.h"
 #include "db/Database.h"
-#include "db/OperationLog.h"
 #include "payroll/CumulativeWageTax.h"
 #include "payroll/EmpCodeKey.h"
 #include "payroll/PayrollTexts.h"
@@ -194,14 +193,8 @@ PostResult PostCumulativeSheet(Database &db, const TaxRates &rates, const QStrin
     }
     progress.finish();
     if (error.isEmpty() &&
-        (!store.markPosted(year, month) ||
-         !WageItemStore(db).writeSnapshot(year, month, posting.bonusPaid()) ||
-         !LogOperation(db, LogKind::MonthPosted,
-                       QStringLiteral("%1年%2月，%3人，过账日期%4")
-                           .arg(year)
-                           .arg(month)
-                           .arg(posting.rows().size())
-                           .arg(postingDate)) ||
+        (!MarkMonthPosted(db, year, month, int(posting.rows().size()), posting.bonusPaid(),
+                          postingDate, u'，' + TaxMethodName(TaxMethod::Cumulative)) ||
          !tx.commit())) {
         error = db.lastError();
     }

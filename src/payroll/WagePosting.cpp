@@ -75,6 +75,20 @@ PostResult failed(const QString &cause)
 
 } // namespace
 
+bool MarkMonthPosted(Database &db, int year, int month, int staff, bool bonusPaid,
+                     const QString &postingDate, const QString &note)
+{
+    return WageSheetStore(db).markPosted(year, month) &&
+           WageItemStore(db).writeSnapshot(year, month, bonusPaid) &&
+           LogOperation(db, LogKind::MonthPosted,
+                        QStringLiteral("%1年%2月，%3人，过账日期%4")
+                                .arg(year)
+                                .arg(month)
+                                .arg(staff)
+                                .arg(postingDate) +
+                            note);
+}
+
 PostResult PostWageRows(Database &db, const TaxRates &rates, const QString &postingDate,
                         const std::vector<PostingRow> &rows, int year, int month,
                         Progress &progress)
@@ -114,15 +128,9 @@ PostResult PostWageRows(Database &db, const TaxRates &rates, const QString &post
         }
     }
     progress.finish();
-    if (error.isEmpty() && (!store.markPosted(year, month) ||
-                            !WageItemStore(db).writeSnapshot(year, month, bonusPaid) ||
-                            !LogOperation(db, LogKind::MonthPosted,
-                                          QStringLiteral("%1年%2月，%3人，过账日期%4")
-                                              .arg(year)
-                                              .arg(month)
-                                              .arg(rows.size())
-                                              .arg(postingDate)) ||
-                            !tx.commit())) {
+    if (error.isEmpty() &&
+        (!MarkMonthPosted(db, year, month, int(rows.size()), bonusPaid, postingDate) ||
+         !tx.commit())) {
         error = db.lastError();
     }
     if (!error.isEmpty()) {
@@ -142,7 +150,7 @@ bool PostWageSheet(Database &db, const TaxRates &rates, MessageService &messages
     const auto posted = tx.isActive() ? store.isMonthPosted(year, month) : std::nullopt;
     const auto rows = posted ? store.postingRows(year, month, run) : std::nullopt;
     const auto method = rows ? store.sheetMethod(year, month, run) : std::nullopt;
-    if (!rows || !method) {
+    if (!method) {
         messages.showError(WageText::PostFailed + u'\n' + db.lastError());
         return false;
     }
@@ -156,8 +164,7 @@ bool PostWageSheet(Database &db, const TaxRates &rates, MessageService &messages
     }
     QStringList uncomputed;
     for (const PostingRow &row : *rows) {
-        // A cumulative month computes every row again as it posts it.
-        if (!row.computed && *method == TaxMethod::Monthly) {
+        if (!row.computed) {
             uncomputed << row.empId;
         }
     }

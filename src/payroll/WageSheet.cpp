@@ -82,36 +82,56 @@ bool WageSheet::compute(WageRow &row, WithholdingFigures *figures)
 
 bool WageSheet::refreshDraft()
 {
-    m_figures.assign(m_rows.size(), WithholdingFigures());
+    // Most loads find every row as it was computed: nothing to write, no lock taken.
+    const auto computeAllRows = [this](std::vector<WageRow> &rows,
+                                       std::vector<WithholdingFigures> &figures,
+                                       std::vector<std::size_t> &moved) {
+        figures.assign(rows.size(), WithholdingFigures());
+        moved.clear();
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            WageRow row = rows[i];
+            if (!compute(row, &figures[i])) {
+                return false;
+            }
+            if (row.amounts() != rows[i].amounts()) {
+                moved.push_back(i);
+                rows[i] = std::move(row);
+            }
+        }
+        return true;
+    };
+    std::vector<WageRow> rows = m_rows;
+    std::vector<WithholdingFigures> figures;
     std::vector<std::size_t> moved;
-    std::vector<WageRow> computed;
-    for (std::size_t i = 0; i < m_rows.size(); ++i) {
-        WageRow row = m_rows[i];
-        if (!compute(row, &m_figures[i])) {
-            // Without the tables the rows stay as stored; saving one says why.
-            m_lastError.clear();
-            return true;
-        }
-        if (row.amounts() != m_rows[i].amounts()) {
-            moved.push_back(i);
-            computed.push_back(std::move(row));
-        }
-    }
-    if (moved.empty()) {
+    if (!computeAllRows(rows, figures, moved)) {
+        // Without the tables the rows stay as stored; saving one says why.
+        m_figures.assign(m_rows.size(), WithholdingFigures());
+        m_lastError.clear();
         return true;
     }
+    if (moved.empty()) {
+        m_figures = std::move(figures);
+        return true;
+    }
+    // Some figures moved: computed again from the rows as they are stored under the write
+    // lock, so that nothing another program saved meanwhile is written over.
     Transaction tx(m_db);
-    for (const WageRow &row : computed) {
-        if (!tx.isActive() || !m_writer->update(row)) {
+    auto stored = tx.isActive() ? WageSheetStore(m_db).readRows(m_layout, m_period.year,
+                                                                m_period.month, m_period.run)
+                                : std::nullopt;
+    if (!stored || !computeAllRows(*stored, figures, moved)) {
+        return false;
+    }
+    for (std::size_t i : moved) {
+        if (!m_writer->update((*stored)[i])) {
             return false;
         }
     }
     if (!tx.commit()) {
         return false;
     }
-    for (std::size_t k = 0; k < moved.size(); ++k) {
-        m_rows[moved[k]] = std::move(computed[k]);
-    }
+    m_rows = std::move(*stored);
+    m_figures = std::move(figures);
     return true;
 }
 
@@ -259,6 +279,7 @@ bool WageSheet::isBonusMerged(int index) const
            (m_withholding.isMerged(row(index).wageId) || !m_withholding.separateBonusAllowed());
 }
 
+
 bool WageSheet::setBonusMerged(MessageService &messages, int index, bool merged)
 {
     if (!isOpen() || index < 0 || index >= rowCount()) {
@@ -279,31 +300,36 @@ bool WageSheet::setBonusMerged(MessageService &messages, int index, bool merged)
     if (isBonusMerged(index) == merged) {
         return true;
     }
-    WageRow edited = row(index);
-    m_withholding.setMerged(edited.wageId, merged);
+    // Decided on the row as it is stored once the write lock is held, like a typed amount.
+    const qint64 wageId = row(index).wageId;
+    Transaction tx(m_db);
+    WageSheetStore store(m_db);
+    const auto current = tx.isActive() ? store.readRow(m_layout, wageId) : std::nullopt;
+    if (!current || !*current) {
+        messages.showError(WageText::SaveRowFailed + u'\n' +
+                           (current ? WageText::RowGone : m_db.lastError()));
+        return false;
+    }
+    WageRow edited = std::move(**current);
+    if (edited.isPosted()) {
+        messages.showInfo(WageText::NoChangeToPosted);
+        return false;
+    }
+    m_withholding.setMerged(wageId, merged);
     const WageTaxContext context = m_withholding.contextOf(edited);
     const Money bonus = edited.amount(m_layout.column(WageResult::Bonus));
     WithholdingFigures figures;
-    QString error;
     if (!merged && !bonus.isZero() && context.yearToDate.separateBonusTaken) {
-        error = WageText::SecondSeparateBonus(edited.empName());
-    } else if (!compute(edited, &figures)) {
-        error = m_lastError;
-    } else {
-        Transaction tx(m_db);
-        if (!tx.isActive() || !WageSheetStore(m_db).setBonusMerged(edited.wageId, merged) ||
-            !m_writer->update(edited) || !tx.commit()) {
-            error = m_db.failureText(WageText::SaveRowFailed);
-        }
+        m_withholding.setMerged(wageId, true);
+        messages.showInfo(WageText::SecondSeparateBonus(edited.empName()));
+        return false;
     }
-    if (!error.isEmpty()) {
-        m_withholding.setMerged(edited.wageId, !merged);
-        m_lastError = error;
-        if (error == WageText::SecondSeparateBonus(edited.empName())) {
-            messages.showInfo(error);
-        } else {
-            messages.showError(error);
-        }
+    m_lastError.clear();
+    if (!compute(edited, &figures) || !store.setBonusMerged(wageId, merged) ||
+        !m_writer->update(edited) || !tx.commit()) {
+        m_withholding.setMerged(wageId, !merged);
+        messages.showError(m_lastError.isEmpty() ? m_db.failureText(WageText::SaveRowFailed)
+                                                 : m_lastError);
         return false;
     }
     m_rows[std::size_t(index)] = std::move(edited);

@@ -50,8 +50,7 @@ public:
     const std::vector<WageRow> &rows() const { return m_rows; }
     // What the last failed operation had to say (a message fit for the user).
     QString lastError() const { return m_lastError; }
-    // The last failure was a refusal of the input (a rule said no, or the row is posted now),
-    // not a fault.
+    // The last failure was a refusal (the row is posted now), not a fault.
     bool lastErrorWasRefusal() const { return m_refused; }
 
     // The method the sheet was generated with. A sheet withheld the cumulative way also has,

@@ -2,6 +2,7 @@
 
 #include "base/AppEnv.h"
 #include "base/MessageService.h"
+#include "base/OpenExported.h"
 #include "base/WorkbookWriter.h"
 #include "payroll/CumulativeColumns.h"
 #include "payroll/WageSheet.h"
@@ -65,8 +66,6 @@ QString ExportWageSheet(const WageSheet &sheet, FileOpener &opener, MessageServi
         messages.showError(QStringLiteral("文件没有找到！"));
         return {};
     }
-    if (!opener.open(path)) {
-        messages.showError(QStringLiteral("文件没有找到！"));
-    }
+    OpenExportedFile(path, opener, messages);
     return path;
 }

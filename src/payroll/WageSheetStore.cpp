@@ -425,8 +425,8 @@ bool WageSheetStore::deleteDraftRow(qint64 wageId)
     return m_db.exec(QStringLiteral("delete from Wage where WageID = ? and WageState = ?"),
                      {wageId, WageText::Draft}) &&
            (!m_db.tableExists(QStringLiteral("WageBonusMerged")) ||
-            m_db.exec(QStringLiteral("delete from WageBonusMerged where WageID = ? and not "
-                                     "exists (select 1 from Wage w where w.WageID = ?)"),
+            m_db.exec(QStringLiteral("delete from WageBonusMerged where WageID = ? and not exists "
+                                     "(select 1 from Wage w where w.WageID = ?)"),
                       {wageId, wageId}));
 }
 

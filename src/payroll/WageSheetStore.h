@@ -113,7 +113,7 @@ public:
     std::optional<QSet<qint64>> mergedBonusRows(int year, int month, int run);
     bool setBonusMerged(qint64 wageId, bool merged);
 
-    // A draft row (with what is recorded of it); a posted one stays.
+    // A draft row; a posted one stays.
     bool deleteDraftRow(qint64 wageId);
     // The draft rows of one sheet; posted rows stay.
     bool deleteDraftSheet(int year, int month, int run);

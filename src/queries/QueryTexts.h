@@ -27,7 +27,6 @@ inline const QString ExportPersonalWage = QStringLiteral("工资明细");
 inline const QString ExportHighIncome = QStringLiteral("高收入人员表");
 inline const QString ExportPayout = QStringLiteral("支出明细");
 inline const QString ExportAnnualTax = QStringLiteral("个人所得税一览表");
-inline const QString ExportOperationLog = QStringLiteral("操作日志");
 // Per fund, in the order of ThreeFund::fundColumns().
 inline const QStringList ExportFunds{QStringLiteral("养老金统计"), QStringLiteral("医疗保险金统计"),
                                      QStringLiteral("住房公积金统计")};

@@ -1,6 +1,7 @@
 #include "shell/Startup.h"
 
 #include "base/AppEnv.h"
+#include "base/AppFolder.h"
 #include "base/FileReplacement.h"
 #include "base/MessageService.h"
 #include "base/Settings.h"
@@ -40,6 +41,27 @@ QString FirstStartMessage(const QString &databasePath)
 {
     return QStringLiteral("首次启动，已创建新的数据库：") + u'\n' +
            QDir::toNativeSeparators(databasePath);
+}
+
+QString CreateNewDatabase(const QString &path)
+{
+    const QString file = path.trimmed();
+    if (file.isEmpty()) {
+        return QStringLiteral("请输入新数据库的文件名！");
+    }
+    if (QFileInfo::exists(file)) {
+        return QStringLiteral("文件已存在，不能在其上新建数据库：") + u'\n' +
+               QDir::toNativeSeparators(file);
+    }
+    if (!QDir().mkpath(QFileInfo(file).absolutePath())) {
+        return QStringLiteral("无法创建目录 ") +
+               QDir::toNativeSeparators(QFileInfo(file).absolutePath());
+    }
+    QString error;
+    if (!Schema::createDatabaseFile(file, &error)) {
+        return QStringLiteral("创建数据库失败！") + u'\n' + error;
+    }
+    return {};
 }
 
 QString LoadDatabaseSetting()

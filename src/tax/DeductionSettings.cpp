@@ -1,10 +1,15 @@
 #include "tax/DeductionSettings.h"
 
+#include "base/AppEnv.h"
+#include "base/CodePageIni.h"
 #include "base/Settings.h"
 #include "base/TextHelpers.h"
 #include "db/Database.h"
 #include "db/OperationLog.h"
 #include "tax/TaxTexts.h"
+
+#include <QFile>
+#include <QStringDecoder>
 
 namespace {
 
@@ -116,6 +121,23 @@ DeductionInput CheckDeductionInput(const QString &chineseText, const QString &fo
 PrintTitleSettings ReadPrintTitleSettings()
 {
     PrintTitleSettings s;
+    // The program writes the file in UTF-8; an earlier installation left it in the system code
+    // page (GBK), which is read the way the import's INI files are.
+    const QString path = GetAppDir() + kTitleFile;
+    QFile file(path);
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly)) {
+        bytes = file.readAll();
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString asUtf8 = utf8.decode(bytes);
+    if (utf8.hasError()) {
+        if (const auto ini = CodePageIni::load(path)) {
+            s.region = ini->value(kTitleSection, QStringLiteral("top"));
+            s.printRegion = ini->value(kTitleSection, QStringLiteral("bltop")) == u"1";
+        }
+        return s;
+    }
     s.region = ReadIniValue(kTitleFile, kTitleSection, QStringLiteral("top"));
     s.printRegion =
         ReadIniValue(kTitleFile, kTitleSection, QStringLiteral("bltop")) == QLatin1String("1");

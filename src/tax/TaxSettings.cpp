@@ -2,6 +2,7 @@
 
 #include "base/MessageService.h"
 #include "db/Database.h"
+#include "db/OperationLog.h"
 #include "tax/TaxTexts.h"
 
 namespace {
@@ -114,31 +115,66 @@ bool ChangeTaxMethod(Database &db, MessageService &messages, TaxMethod method)
         messages.showWarning(DraftBlocksMethodMessage);
         return false;
     }
-    if (!current || !store.writeMethod(method) || !tx.commit()) {
+    if (!current || !store.writeMethod(method) ||
+        !LogOperation(db, LogKind::DeductionSaved,
+                      QStringLiteral("计税办法 %1").arg(TaxMethodName(method))) ||
+        !tx.commit()) {
         messages.showError(db.failureText(TaxText::saveFailed()));
         return false;
     }
     return true;
 }
 
-bool SaveSeparateBonusUntil(Database &db, const QDate &separateBonusUntil)
+namespace {
+
+// Writes what differs from the settings stored, refusing a change while a draft exists; all
+// in one transaction with its line in the operations log.
+SettingsSave saveSettings(Database &db, std::optional<QDate> until, std::optional<Money> base)
 {
     TaxSettingsStore store(db);
     Transaction tx(db);
-    return tx.isActive() && store.writeSeparateBonusUntil(separateBonusUntil) && tx.commit();
+    const auto stored = tx.isActive() ? store.load() : std::nullopt;
+    if (!stored) {
+        return SettingsSave::Failed;
+    }
+    const bool newUntil = until && *until != stored->separateBonusUntil;
+    const bool newBase = base && *base != stored->comprehensiveBase;
+    if (!newUntil && !newBase) {
+        return SettingsSave::Saved;
+    }
+    const auto draft = store.draftExists();
+    if (!draft) {
+        return SettingsSave::Failed;
+    }
+    if (*draft) {
+        return SettingsSave::DraftPending;
+    }
+    QStringList detail;
+    if (newUntil) {
+        detail << QStringLiteral("一次性奖金单独计税截止 %1").arg(until->toString(Qt::ISODate));
+    }
+    if (newBase) {
+        detail << QStringLiteral("综合所得每月减除费用 %1").arg(base->toString(2));
+    }
+    const bool ok = (!newUntil || store.writeSeparateBonusUntil(*until)) &&
+                    (!newBase || store.writeComprehensiveBase(*base)) &&
+                    LogOperation(db, LogKind::DeductionSaved, detail.join(QStringLiteral("，")));
+    return ok && tx.commit() ? SettingsSave::Saved : SettingsSave::Failed;
 }
 
-bool SaveComprehensiveBase(Database &db, Money base)
+} // namespace
+
+SettingsSave SaveSeparateBonusUntil(Database &db, const QDate &separateBonusUntil)
 {
-    TaxSettingsStore store(db);
-    Transaction tx(db);
-    return tx.isActive() && store.writeComprehensiveBase(base) && tx.commit();
+    return saveSettings(db, separateBonusUntil, std::nullopt);
 }
 
-bool SaveWithholdingSettings(Database &db, const QDate &separateBonusUntil, Money base)
+SettingsSave SaveComprehensiveBase(Database &db, Money base)
 {
-    TaxSettingsStore store(db);
-    Transaction tx(db);
-    return tx.isActive() && store.writeSeparateBonusUntil(separateBonusUntil) &&
-           store.writeComprehensiveBase(base) && tx.commit();
+    return saveSettings(db, std::nullopt, base);
+}
+
+SettingsSave SaveWithholdingSettings(Database &db, const QDate &separateBonusUntil, Money base)
+{
+    return saveSettings(db, separateBonusUntil, base);
 }

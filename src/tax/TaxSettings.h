@@ -58,9 +58,12 @@ private:
 bool ChangeTaxMethod(Database &db, MessageService &messages, TaxMethod method);
 
 // The settings page's other values, saved together in one transaction, or one at a time
-// (the command line). False when a statement failed (nothing is then changed).
-bool SaveWithholdingSettings(Database &db, const QDate &separateBonusUntil, Money base);
-bool SaveSeparateBonusUntil(Database &db, const QDate &separateBonusUntil);
-bool SaveComprehensiveBase(Database &db, Money base);
+// (the command line). Like the deductions of the delivered way, they cannot change while a
+// wage sheet is a draft (it would be posted with other figures than it shows): DraftPending
+// then, and nothing changes; the same values again are saved whatever the drafts.
+enum class SettingsSave { Saved, DraftPending, Failed };
+SettingsSave SaveWithholdingSettings(Database &db, const QDate &separateBonusUntil, Money base);
+SettingsSave SaveSeparateBonusUntil(Database &db, const QDate &separateBonusUntil);
+SettingsSave SaveComprehensiveBase(Database &db, Money base);
 
 inline const QString DraftBlocksMethodMessage = QStringLiteral("已有草稿中数据，请先清除草稿数据！");

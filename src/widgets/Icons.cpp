@@ -1,4 +1,5 @@
 #include "widgets/Icons.h"
+#include "widgets/IconImage.h"
 
 #include <QPainter>
 #include <QPainterPath>

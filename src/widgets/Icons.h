@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QIcon>
-#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -10,5 +9,3 @@
 // items, dept, corp, backup, help, about, slip, bank, query, setup, login, app.
 QIcon ProgramIcon(const QString &name);
 QStringList ProgramIconNames();
-// One picture at one size; needs no display (the build renders the installed icons with it).
-QImage ProgramIconImage(const QString &name, int size);

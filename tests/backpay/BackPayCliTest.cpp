@@ -150,7 +150,12 @@ TEST_F(BackPayCliTest, AmountsAreKeptInCentsFromEntryToTheLedger)
 
 TEST_F(BackPayCliTest, RefusesWithTheWindowsMessages)
 {
-    refused({"backpay", "add", "--company"}, QStringLiteral("无补发工资过账数据！"));
+    // Nothing started: the commands on the sheet say so, posting has nothing to post.
+    for (const QStringList &onSheet :
+         {QStringList{"backpay", "add", "--company"}, QStringList{"backpay", "show"},
+          QStringList{"backpay", "set", "A1", "2005年3月", "5"}}) {
+        refused(onSheet, QStringLiteral("尚未开始补发工资，请先开始补发（backpay start）！"));
+    }
     refused({"backpay", "start", "2005", "6", "--months", "2005年3月"},
             QStringLiteral("\"2005年6月\"尚未做工资！"));
     refused({"backpay", "start", "2005", "4", "--months", "2005年5月"},

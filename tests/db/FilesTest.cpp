@@ -8,8 +8,10 @@
 #include "db/ExportToExcel.h"
 #include "db/Schema.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -64,6 +66,43 @@ TEST(Export, NextNumberWhenTheFileCannotBeDeleted)
     TestApp app;
     QDir().mkpath(app.dir() + QStringLiteral("model/q0.xlsx/locked"));  // a folder cannot be removed as a file
     EXPECT_EQ(NextExportPath(QStringLiteral("q")), app.dir() + QStringLiteral("model/q1.xlsx"));
+}
+
+// A machine with no program for workbooks: only folders open.
+class FoldersOnlyOpener final : public FileOpener
+{
+public:
+    bool open(const QString &path) override
+    {
+        opened << path;
+        return QFileInfo(path).isDir();
+    }
+    QStringList opened;
+};
+
+TEST(Export, WithoutAProgramForWorkbooksTheClerkHearsWhereTheFileIs)
+{
+    TestApp app;
+    for (bool openFolder : {true, false}) {
+        FoldersOnlyOpener opener;
+        ScriptedMessageService messages;
+        messages.setNextAnswer(openFolder);
+        const QString path = ExportToExcel(app.db(), QStringLiteral("select * from TaxBase"),
+                                           QStringLiteral("扣除"), opener, messages);
+        ASSERT_FALSE(path.isEmpty());
+        EXPECT_TRUE(QFile::exists(path));
+        // A question, not the error of a file that was not written.
+        ASSERT_EQ(messages.boxes().size(), 1);
+        EXPECT_EQ(messages.boxes().first().kind, ScriptedMessageService::Kind::Question);
+        EXPECT_EQ(messages.texts().first(),
+                  QStringLiteral("已保存到 %1\n本机没有能打开该文件的程序，是否打开文件所在的文件夹？")
+                      .arg(QDir::toNativeSeparators(path)));
+        QStringList expected{path};
+        if (openFolder) {
+            expected << app.dir() + QStringLiteral("model");
+        }
+        EXPECT_EQ(opener.opened, expected);
+    }
 }
 
 TEST(Export, FailedStatementWritesNothingAndSaysSo)
@@ -135,9 +174,29 @@ TEST(Settings, IniValuesLiveInTheApplicationFolder)
 TEST(Help, TopicsBecomePagesInTheHelpFolder)
 {
     TestApp app;
+    ASSERT_TRUE(QDir().mkpath(app.dir() + QStringLiteral("help")));
     EXPECT_EQ(HelpPagePath(QStringLiteral("工资过帐")), app.dir() + QStringLiteral("help/工资过帐.htm"));
     EXPECT_EQ(HelpPagePath(QStringLiteral("a.HTML")), app.dir() + QStringLiteral("help/a.HTML"));
     EXPECT_EQ(HelpPagePath(QString()), app.dir() + QStringLiteral("help/index.htm"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(Help, TheFirstFolderThatExistsHasThePages)
+{
+    TestApp app;
+    // The data folder (--home) holds no pages: the executable's folder is next.
+    const QStringList candidates = HelpFolderCandidates();
+    ASSERT_GE(candidates.size(), 2);
+    EXPECT_EQ(candidates.at(0), app.dir() + QStringLiteral("help/"));
+    EXPECT_EQ(candidates.at(1), QCoreApplication::applicationDirPath() + QStringLiteral("/help/"));
+    const QString other = app.dir() + QStringLiteral("program/help/");
+    EXPECT_EQ(FirstHelpFolder({app.dir() + QStringLiteral("help/"), other}), app.dir() + QStringLiteral("help/"));
+    ASSERT_TRUE(QDir().mkpath(other));
+    EXPECT_EQ(FirstHelpFolder({app.dir() + QStringLiteral("help/"), other}), other);
+    EXPECT_EQ(HelpPageIn(other, QStringLiteral("补发工资")), other + QStringLiteral("补发工资.htm"));
 }
 
 } // namespace

@@ -59,7 +59,12 @@ TEST_F(CumulativeCli, TheMethodIsShownSetAndGuardedByDrafts)
               QStringLiteral("计税办法: 累计预扣法（2019年起）\n"));
     EXPECT_EQ(cli({"settings", "bonus-until"}).out,
               QStringLiteral("一次性奖金单独计税截止日期: 2027-12-31\n"));
-    EXPECT_EQ(cli({"settings", "deduction", "6000"}).out,
+    // Today's deduction cannot change under a draft either.
+    expectRefused({"settings", "comprehensive-deduction", "6000"},
+                  QStringLiteral("已有草稿中的工资数据，不能修改扣除费用！请先过账或清除草稿数据。"));
+    EXPECT_EQ(cli({"settings", "comprehensive-deduction"}).out, QStringLiteral("综合所得每月减除费用: 5000.00\n"));
+    ok({"wage", "post", "2026", "1", "--date", "2026-01-31"});
+    EXPECT_EQ(cli({"settings", "comprehensive-deduction", "6000"}).out,
               QStringLiteral("综合所得每月减除费用: 6000.00\n"));
     expectRefused({"settings", "bonus-until", "2027-13-01"},
                   QStringLiteral("日期格式应为yyyy-mm-dd！"));

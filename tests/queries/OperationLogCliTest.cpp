@@ -6,6 +6,7 @@
 #include "TestApp.h"
 
 #include "base/AppEnv.h"
+#include "base/AppFolder.h"
 #include "base/Password.h"
 #include "db/Database.h"
 
@@ -103,6 +104,13 @@ TEST_F(OperationLogCli, EveryChangeFromTheCommandLineLeavesItsLine)
     EXPECT_EQ(cli({"dept", "delete", "0002"}).code, 2); // refused: 王五 works there
     ok({"dept", "add", "0003", "后勤部"});
     ok({"dept", "delete", "0003"});
+    ok({"emp", "add", "E9", "钱九", "--dept", "0001", "--idcard", "119"});
+    ok({"emp", "delete", "e9"});
+    ok({"company", "set", "--name", "北方机械厂", "--obligor", "110101", "--address", "北京",
+        "--tel", "1", "--fax", "2", "--postcode", "100000", "--taxno", "T-9"});
+    ok({"settings", "deductions", "--domestic", "1600", "--foreign", "4800"});
+    EXPECT_EQ(cli({"settings", "deductions"}).out, QStringLiteral("中方\t外方\n1600.00\t4800.00\n"));
+    EXPECT_TRUE(cli({"company", "show"}).out.contains(QStringLiteral("\n北方机械厂\t110101\t")));
     ok({"user", "add", "会计甲", "--password", "123", "--remark", "工资"});
     ok({"user", "password", "会计甲", "--password", "456"});
     ok({"user", "remove", "会计甲"});
@@ -115,8 +123,9 @@ TEST_F(OperationLogCli, EveryChangeFromTheCommandLineLeavesItsLine)
                      "员工调动",     "添加工资项目", "修改工资项目", "删除工资项目", "工资生成",
                      "清除草稿",     "导入工资",     "工资过账",     "添加其他支付", "修改其他支付",
                      "删除其他支付", "工资生成",     "工资过账",     "工资生成",     "工资过账",
-                     "放弃补发工资", "补发工资过账", "添加部门",     "删除部门",     "添加用户",
-                     "修改密码",     "删除用户",     "备份",         "压缩"}));
+                     "放弃补发工资", "补发工资过账", "添加部门",     "删除部门",     "添加员工",
+                     "删除员工",     "企业信息",     "扣除费用设置", "添加用户",     "修改密码",
+                     "删除用户",     "备份",         "压缩"}));
     const auto all = lines();
     const auto detail = [&](const char *kind) {
         for (const auto &line : all) {
@@ -139,6 +148,9 @@ TEST_F(OperationLogCli, EveryChangeFromTheCommandLineLeavesItsLine)
     EXPECT_EQ(kinds({"--kind", "工资过账"}).size(), 3);
     EXPECT_EQ(detail("工资过账"), QStringLiteral("2005年5月，3人，过账日期2005-06-05"));
     EXPECT_EQ(detail("删除部门"), QStringLiteral("0003 后勤部"));
+    EXPECT_EQ(detail("删除员工"), QStringLiteral("E9 钱九"));
+    EXPECT_EQ(detail("企业信息"), QStringLiteral("北方机械厂"));
+    EXPECT_EQ(detail("扣除费用设置"), QStringLiteral("中方 1600.00，外方 4800.00"));
 }
 
 TEST_F(OperationLogCli, RefusalsAndFailuresLeaveNoLine)
@@ -148,6 +160,8 @@ TEST_F(OperationLogCli, RefusalsAndFailuresLeaveNoLine)
     EXPECT_EQ(cli({"wage", "post", "2005", "3", "--date", "2005-04-05"}).code, 2); // no sheet
     ok({"emp", "add", "E1", "张三", "--dept", "0001", "--idcard", "110"});
     ok({"wage", "generate", "2005", "3"});
+    // The deductions may not change under a draft.
+    EXPECT_EQ(cli({"settings", "deductions", "--domestic", "1000", "--foreign", "4000"}).code, 2);
     ok({"wage", "post", "2005", "3", "--date", "2005-04-05"});
     EXPECT_EQ(cli({"wage", "post", "2005", "3", "--date", "2005-04-05"}).code, 2); // posted
     EXPECT_NE(cli({"backup", app.dbPath()}).code, 0);                              // itself
@@ -156,6 +170,9 @@ TEST_F(OperationLogCli, RefusalsAndFailuresLeaveNoLine)
     EXPECT_EQ(cli({"user", "add", "ADMIN", "--password", "1"}).err,
               QStringLiteral("该用户名已存在！"));
     EXPECT_EQ(cli({"user", "password", "nobody", "--password", "1"}).code, 2);
+    EXPECT_EQ(cli({"company", "set", "--name", "北方机械厂"}).code, 2); // the other boxes are empty
+    EXPECT_EQ(cli({"settings", "deductions", "--domestic", "x", "--foreign", "4000"}).code, 2);
+    EXPECT_EQ(cli({"emp", "delete", "E1"}).code, 2); // posted wages name him
     EXPECT_EQ(kinds(), (QStringList{"添加部门", "添加员工", "工资生成", "工资过账"}));
 }
 

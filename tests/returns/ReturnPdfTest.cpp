@@ -1,12 +1,18 @@
 #include "LedgerFixture.h"
 #include "TestApp.h"
 
+#include "base/PdfTextRecorder.h"
 #include "returns/FormOutput.h"
 #include "returns/ReturnBuilder.h"
 #include "returns/ReturnTexts.h"
 #include "tax/DeductionSettings.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QStringEncoder>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -56,6 +62,56 @@ TEST(ReturnTitle, TheRegionPrintsOnlyWhenAskedForAndGiven)
     EXPECT_EQ(MakeReturnHeading(form, kAgent).title, form);
     ASSERT_TRUE(WritePrintTitleSettings({QString(), true}));
     EXPECT_EQ(MakeReturnHeading(form, kAgent).title, form);
+}
+
+TEST(ReturnTitle, AnEarlierInstallationsGbkTitleIniReadsAsWritten)
+{
+    TestApp app;
+    QFile file(app.dir() + QStringLiteral("title.ini"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    QStringEncoder gbk("GB18030");
+    file.write(gbk.encode(QStringLiteral("[title]\r\ntop=上海市浦东新区\r\nbltop=1\r\n")));
+    file.close();
+    const PrintTitleSettings read = ReadPrintTitleSettings();
+    EXPECT_EQ(read.region, QStringLiteral("上海市浦东新区"));
+    EXPECT_TRUE(read.printRegion);
+    EXPECT_EQ(ReturnTitle(ReturnText::withholdingTitle()),
+              QStringLiteral("上海市浦东新区") + ReturnText::withholdingTitle());
+    // Saved again by this program, it reads the same.
+    ASSERT_TRUE(WritePrintTitleSettings(read));
+    EXPECT_EQ(ReadPrintTitleSettings().region, QStringLiteral("上海市浦东新区"));
+}
+
+TEST(ReturnTitle, ARegionTooLongForTheLineIsShrunkToFit)
+{
+    TestApp app;
+    EnsureGuiApplication();
+    const QString region = QStringLiteral("内蒙古自治区呼和浩特市赛罕区地方税务局第一税务所管辖范围之内");
+    ASSERT_EQ(region.size(), 30);
+    ASSERT_TRUE(WritePrintTitleSettings({region, true}));
+    for (ReturnKind kind : {ReturnKind::Withholding, ReturnKind::PaymentDetail}) {
+        const QString title = ReturnTitle(ReturnFormTitle(kind));
+        const auto form = MakeReturnForm(kind, BlankReturnHeading(ReturnFormTitle(kind)));
+        QBuffer sink;
+        sink.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&sink);
+        writer.setResolution(600);
+        writer.setPageLayout(form->pageLayout());
+        PdfTextRecorder recorder(writer);
+        QPainter painter(&recorder);
+        form->render(painter, 0);
+        painter.end();
+        const QList<DrawnText> runs = recorder.takeRuns();
+        const auto heading = std::find_if(runs.begin(), runs.end(), [&](const DrawnText &r) {
+            return r.text.contains(ReturnFormTitle(kind));
+        });
+        ASSERT_NE(heading, runs.end());
+        EXPECT_EQ(heading->text, title); // whole, on one line, not elided
+        EXPECT_LT(heading->font.pointSizeF(), 20);
+        const double widthMm = QFontMetricsF(heading->font, &writer).horizontalAdvance(title) /
+                               (writer.logicalDpiX() / 25.4);
+        EXPECT_LE(widthMm, form->pageLayout().paintRect(QPageLayout::Millimeter).width());
+    }
 }
 
 TEST(ReturnPdf, TheWithholdingReportPrintsItsRowsHeadingsAndPageNumbers)

@@ -3,6 +3,7 @@
 #include "TestApp.h"
 
 #include "base/AppEnv.h"
+#include "base/AppFolder.h"
 #include "base/MessageService.h"
 #include "db/Database.h"
 #include "shell/Session.h"

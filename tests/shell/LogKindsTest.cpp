@@ -67,7 +67,7 @@ TEST_F(LogKinds, CompanyRecordAndDeductionSettings)
     DeductionBases bases;
     bases.chinese = Money::fromYuan(1600);
     bases.foreign = Money::fromYuan(4800);
-    ASSERT_TRUE(SaveDeductionBases(app.db(), bases));
+    ASSERT_EQ(SaveDeductionBases(app.db(), bases), DeductionSave::Saved);
     EXPECT_EQ(lines(),
               (QList<QPair<QString, QString>>{{"企业信息", "北方机械厂"},
                                               {"扣除费用设置", "中方 1600.00，外方 4800.00"}}));

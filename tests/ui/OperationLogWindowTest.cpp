@@ -15,7 +15,11 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSpinBox>
 #include <QtTest>
 
 namespace {
@@ -159,7 +163,15 @@ private slots:
 
         w.exportButton()->click();
         QCOMPARE(opener.opened.size(), 1);
-        QVERIFY(opener.opened.first().endsWith(QStringLiteral("model/操作日志1.xlsx")));
+        QVERIFY(opener.opened.first().endsWith(QStringLiteral("model/操作日志0.xlsx")));
+        // What the grid showed, read back with an independent reader.
+        QProcess reader;
+        reader.start(QStringLiteral("xlsx2csv"), {opener.opened.first()});
+        QVERIFY2(reader.waitForFinished(10000), "xlsx2csv is needed to read the workbook back");
+        QCOMPARE(
+            QString::fromUtf8(reader.readAllStandardOutput())
+                .split(QRegularExpression(QStringLiteral("\\r?\\n")), Qt::SkipEmptyParts),
+            (QStringList{"时间,用户,来源,类别,内容", "2005-03-01 08:00:00,admin,桌面程序,登录,"}));
         QVERIFY(messages.boxes().isEmpty());
 
         // A reversed range is refused, not shown empty.

@@ -7,6 +7,8 @@
 #include "widgets/ProgressWindow.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -255,7 +257,29 @@ private slots:
         w.action(QStringLiteral("actCalculator"))->trigger();
         qputenv("PATH", path);
         QCOMPARE(f.messages.boxes(), (QList<ScriptedMessageService::Box>{
-                                         {ScriptedMessageService::Kind::Error, QStringLiteral("您的Windows系统未安装计算器！")}}));
+                                         {ScriptedMessageService::Kind::Error, QStringLiteral("未找到计算器程序！")}}));
+    }
+
+    void theDesktopsCalculatorIsStarted()
+    {
+        ShellFixture f;
+        MainWindow w(f.session, f.files);
+        // A calculator of the desktop, found on PATH: it leaves a mark when it starts.
+        const QString bin = f.app.dir() + QStringLiteral("bin");
+        QVERIFY(QDir().mkpath(bin));
+        const QString mark = f.app.dir() + QStringLiteral("started");
+        QFile script(bin + QStringLiteral("/galculator"));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        // Only the shell's own words: PATH holds nothing else while it runs.
+        script.write("#!/bin/sh\necho started > '" + mark.toUtf8() + "'\n");
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", bin.toUtf8());
+        w.action(QStringLiteral("actCalculator"))->trigger();
+        qputenv("PATH", path);
+        QVERIFY(f.messages.boxes().isEmpty());
+        QTRY_VERIFY(QFile::exists(mark));
     }
 
     void aboutNamesTheCompanyAndTheUser()

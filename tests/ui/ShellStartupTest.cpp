@@ -7,6 +7,9 @@
 #include "maintenance/ui/CompanyInfoDialog.h"
 
 #include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -105,6 +108,77 @@ private slots:
                               QStringLiteral("连接数据库失败，请重新选择数据库或者重新输入数据库用户名及口令!")}));
         QVERIFY(!rates);
         QVERIFY(!QApplication::overrideCursor());
+    }
+
+    void aFirstStartOnAnEmptyFolderMakesTheDatabaseFromTheSettingsDialog()
+    {
+        ShellFixture f(QString(), false);
+        f.session.closeDatabase();
+        // An empty folder: no Corvane.ini, no database.
+        QVERIFY(QFile::remove(f.app.dbPath()));
+        DialogDriver driver;
+        driver.answer = [&f](QDialog *d) {
+            if (auto *settings = qobject_cast<DatabaseSettingsDialog *>(d)) {
+                QCOMPARE(settings->databaseEdit()->text(), f.app.dbPath());
+                QCOMPARE(settings->findChild<QLabel *>(QStringLiteral("credentialsHint"))->text(),
+                         QStringLiteral("用户帐号和用户口令只作记录，打开数据库不需要填写。"));
+                if (qEnvironmentVariableIsSet("CORVANE_SHOTS")) {
+                    settings->grab().save(qEnvironmentVariable("CORVANE_SHOTS") +
+                                          QStringLiteral("/first-start.png"));
+                }
+                QTest::mouseClick(settings->createButton(), Qt::LeftButton);
+            } else if (auto *corp = qobject_cast<CompanyInfoDialog *>(d)) {
+                for (CorpField field :
+                     {CorpField::CorpName, CorpField::ObligorNo, CorpField::Address,
+                      CorpField::TaxNo, CorpField::PostalCode, CorpField::Tel, CorpField::Fax}) {
+                    corp->edit(field)->setText(QStringLiteral("新公司"));
+                }
+                corp->pressOk();
+            } else if (auto *logon = qobject_cast<LoginDialog *>(d)) {
+                logon->passwordEdit()->setText(QStringLiteral("2468"));
+                logon->pressOk();
+            }
+        };
+        DesktopStartup startup(f.session, f.files);
+        QVERIFY(startup.run());
+        startup.finish();
+        QCOMPARE(driver.seen, (QStringList{QStringLiteral("DatabaseSettingsDialog"),
+                                           QStringLiteral("CompanyInfoDialog"),
+                                           QStringLiteral("LoginDialog")}));
+        QCOMPARE(f.messages.texts(),
+                 (QStringList{QStringLiteral("数据库不存在！"),
+                              QStringLiteral("连接数据库失败，请重新选择数据库或者重新输入数据库用户名及口令!"),
+                              QStringLiteral("已新建数据库：\n") + QDir::toNativeSeparators(f.app.dbPath())}));
+        QVERIFY(QFile::exists(f.app.dbPath()));
+        QCOMPARE(iniDatabase(), f.app.dbPath());
+        QCOMPARE(f.session.corpName, QStringLiteral("新公司"));
+    }
+
+    void anExistingFileIsNeverOverwrittenByANewDatabase()
+    {
+        ShellFixture f;
+        const QString other = f.app.dir() + QStringLiteral("notes.mdb");
+        QFile file(other);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("the clerk's own file");
+        file.close();
+        DatabaseSettingsDialog dialog(other, f.files, f.messages);
+        QVERIFY(!dialog.createDatabase());
+        QCOMPARE(f.messages.boxes().size(), 1);
+        QCOMPARE(f.messages.boxes().first().kind, ScriptedMessageService::Kind::Error);
+        QVERIFY(f.messages.texts().first().startsWith(QStringLiteral("文件已存在，不能在其上新建数据库")));
+        QCOMPARE(ReadWholeFile(other), QByteArray("the clerk's own file"));
+        QVERIFY(iniDatabase().isEmpty());
+        dialog.databaseEdit()->setText(QStringLiteral("  "));
+        QVERIFY(!dialog.createDatabase());
+        QCOMPARE(f.messages.texts().last(), QStringLiteral("请输入新数据库的文件名！"));
+        // A folder that does not exist yet is made.
+        const QString nested = f.app.dir() + QStringLiteral("数据/2005/Halvek.mdb");
+        dialog.databaseEdit()->setText(nested);
+        QVERIFY(dialog.createDatabase());
+        QVERIFY(QFile::exists(nested));
+        QCOMPARE(iniDatabase(), nested);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
     }
 
     void noCompanyAsksForItBeforeTheLogin()

@@ -9,6 +9,7 @@
 #include "backpay/ui/BackPayAmountDelegate.h"
 #include "base/MessageService.h"
 #include "db/ExportToExcel.h"
+#include "widgets/ColumnWidths.h"
 #include "widgets/EditHelpers.h"
 #include "widgets/ProgressWindow.h"
 
@@ -250,8 +251,12 @@ void BackPayWindow::layoutColumns()
 {
     const auto &columns = m_model->grid().columns();
     for (int c = 0; c < columns.size(); ++c) {
+        const QString &name = columns.at(c).name;
         m_view->setColumnHidden(c, !columns.at(c).shown);
-        m_view->setColumnWidth(c, isNarrow(columns.at(c).name) ? kNarrow : kWide);
+        // Never narrower than the title ("2005年12月补发工资"), and a name shows whole.
+        const QStringList samples = name == BackPayText::nameColumn() ? NameSamples() : QStringList();
+        m_view->setColumnWidth(c, ColumnWidthFor(*m_view, name, samples,
+                                                 isNarrow(name) ? kNarrow : kWide));
     }
 }
 

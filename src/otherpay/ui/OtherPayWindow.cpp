@@ -13,6 +13,7 @@
 #include "widgets/PeriodDialog.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
@@ -83,13 +84,13 @@ void OtherPayWindow::buildUi()
     auto *bar = new QToolBar(this);
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     const auto command = [&](const char *name, const QString &text, const char *shortcut,
-                             void (OtherPayWindow::*slot)()) {
+                             auto slot) {
         auto *a = bar->addAction(text);
         a->setObjectName(QString::fromLatin1(name));
         a->setShortcut(QKeySequence(QString::fromLatin1(shortcut)));
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         addAction(a);
-        connect(a, &QAction::triggered, this, slot);
+        connect(a, &QAction::triggered, this, [this, slot] { (this->*slot)(); });
         return a;
     };
     command("actPickPerson", QStringLiteral("增加人员(&P)"), "Alt+P", &OtherPayWindow::pickPerson);
@@ -483,10 +484,10 @@ void OtherPayWindow::focusField(int field)
     }
 }
 
-void OtherPayWindow::savePayment()
+bool OtherPayWindow::savePayment()
 {
     if (m_state == State::Browse) {
-        return;
+        return false;
     }
     const bool adding = m_state == State::Add;
     const PaymentTarget target{m_year, m_month, adding ? 0 : m_rowId, m_person};
@@ -500,7 +501,7 @@ void OtherPayWindow::savePayment()
             computeTax();
         }
         focusField(int(r.check.focus));
-        return;
+        return false;
     }
     m_rowId = r.id;
     loadList();
@@ -517,6 +518,30 @@ void OtherPayWindow::savePayment()
         enterBrowse();
         m_status->setText(OtherPayText::Browsing);
     }
+    return true;
+}
+
+bool OtherPayWindow::hasUnsavedInput() const
+{
+    if (m_state == State::Edit) {
+        return true;
+    }
+    // After a save the panel waits, empty, for the person's next payment: nothing to lose.
+    return m_state == State::Add &&
+           (!TextToMoney(m_income->text()).value_or(Money()).isZero() ||
+            !m_receipt->text().trimmed().isEmpty());
+}
+
+void OtherPayWindow::closeEvent(QCloseEvent *event)
+{
+    if (hasUnsavedInput() &&
+        m_messages.askYesNo(m_state == State::Add ? OtherPayText::SaveAdding
+                                                  : OtherPayText::SaveEditing) &&
+        !savePayment()) {
+        event->ignore();
+        return;
+    }
+    FunctionWindow::closeEvent(event);
 }
 
 void OtherPayWindow::showPaymentRow(int row)

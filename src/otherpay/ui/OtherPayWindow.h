@@ -47,7 +47,7 @@ public:
     void addPayment();    // "增加(&A)"
     void editPayment();   // "编辑(&E)"
     void deletePayment(); // "删除(&D)"
-    void savePayment();   // "保存(&S)"
+    bool savePayment();   // "保存(&S)"; true when the payment was stored
     void closeWindow();   // "关闭(&C)"
     // A click on a row of the list.
     void showPaymentRow(int row);
@@ -79,8 +79,14 @@ public:
     QLineEdit *receiptEdit() const { return m_receipt; }
     QLabel *statusLabel() const { return m_status; }
 
+    // Adding or editing with something in the panel that a close would lose.
+    bool hasUnsavedInput() const;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Adding or editing: asks whether to save ("当前正在增加记录，是否保存?"); a save that
+    // fails keeps the window open.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildUi();

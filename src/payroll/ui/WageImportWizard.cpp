@@ -180,12 +180,13 @@ bool WageImportWizard::leaveFilePage()
 bool WageImportWizard::openTextFile()
 {
     std::optional<SourceText> text;
+    bool tooLarge = false;
     {
         WaitCursor wait;
-        text = ReadSourceText(m_filePage->path());
+        text = ReadSourceText(m_filePage->path(), &tooLarge);
     }
     if (!text) {
-        m_messages.showError(ImportText::TextOpenFailed);
+        m_messages.showError(tooLarge ? ImportText::TextTooLarge : ImportText::TextOpenFailed);
         return false;
     }
     m_text = text->text;
@@ -245,7 +246,7 @@ bool WageImportWizard::showSheet()
     }
     const auto sheet = readSheet(name);
     if (!sheet) {
-        m_messages.showWarning(ImportText::SheetOpenFailed);
+        m_messages.showWarning(SheetReadFailure(m_workbook.get()));
         return false;
     }
     if (sheet->rows.empty()) {
@@ -275,7 +276,7 @@ bool WageImportWizard::leaveSheetPage()
     }
     const auto sheet = readSheet(name);
     if (!sheet || !copyIntoImportTable(*sheet)) {
-        m_messages.showWarning(ImportText::SheetOpenFailed);
+        m_messages.showWarning(SheetReadFailure(m_workbook.get()));
         return false;
     }
     enterPairingPage();

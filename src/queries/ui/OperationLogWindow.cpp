@@ -2,7 +2,6 @@
 
 #include "base/AppEnv.h"
 #include "db/OperationLog.h"
-#include "queries/QueryTexts.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -17,6 +16,7 @@ QDateEdit *dateEdit(QWidget *parent, const QString &objectName, const QDate &dat
     edit->setObjectName(objectName);
     edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     edit->setCalendarPopup(true);
+    edit->setMinimumWidth(120);
     return edit;
 }
 
@@ -28,7 +28,7 @@ OperationLogWindow::OperationLogWindow(Database &db, MessageService &messages, F
                       {QStringLiteral("操作日志"), QStringLiteral("操作日志"),
                        QStringLiteral("记录登录和每一项改动数据的操作，最新的在前"), false, true,
                        QStringLiteral("query"), false},
-                      QueryText::ExportOperationLog, {}, parent)
+                      QStringLiteral("操作日志"), {}, parent)
 {
     setObjectName(QStringLiteral("OperationLogWindow"));
     // The last month by default: what a clerk looks back on first.

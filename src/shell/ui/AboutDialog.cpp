@@ -1,6 +1,6 @@
 #include "shell/ui/AboutDialog.h"
 
-#include "base/AppEnv.h"
+#include "base/AppFolder.h"
 #include "base/BuildInfo.h"
 #include "widgets/Icons.h"
 

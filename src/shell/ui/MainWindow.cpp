@@ -7,6 +7,7 @@
 #include "shell/Shutdown.h"
 #include "shell/UserRules.h"
 #include "widgets/BaseWindows.h"
+#include "widgets/WindowProperties.h"
 #include "widgets/HelpWindow.h"
 #include "widgets/Icons.h"
 #include "shell/ui/AboutDialog.h"
@@ -52,6 +53,9 @@ MainWindow::MainWindow(Session &session, FileDialogs &files, QWidget *parent)
     setFont(ProgramFont());
     m_mdi = new QMdiArea(this);
     m_mdi->setBackground(QColor(0x8C, 0x9C, 0xB4));
+    // Each window keeps the state it was shown in: the quick-launch window, coming forward when
+    // a maximised function window closes, is not blown up to the whole area.
+    m_mdi->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     setCentralWidget(m_mdi);
 
     runBackupDialog = [this] {
@@ -249,7 +253,7 @@ void MainWindow::wireOwnFunctions()
     wire(QStringLiteral("actBackupRestore"), [this] { backupRestore(); });
     wire(QStringLiteral("actCalculator"), [this] {
         if (!StartCalculator()) {
-            m_session.messages().showError(QStringLiteral("您的Windows系统未安装计算器！"));
+            m_session.messages().showError(CalculatorMissingMessage());
         }
     });
     wire(QStringLiteral("actHelp"), [this] { ShowHelp(QString(), m_session.messages()); });
@@ -303,9 +307,30 @@ QMdiSubWindow *MainWindow::openChild(QWidget *window)
     QMdiSubWindow *frame = m_mdi->addSubWindow(window);
     frame->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
-    frame->show();
+    // A function window fills the area, as the clerk would set it, unless it is a small
+    // panel of fixed content (the tax calculator).
+    if (window->property(kOpensAtNaturalSize).toBool()) {
+        frame->adjustSize();
+        frame->show();
+    } else {
+        frame->showMaximized();
+    }
     m_mdi->setActiveSubWindow(frame);
     return frame;
+}
+
+bool MainWindow::closeFunctionWindows()
+{
+    for (QMdiSubWindow *frame : m_mdi->subWindowList(QMdiArea::StackingOrder)) {
+        if (frame == m_quickFrame) {
+            continue; // the background of the main window, not a function
+        }
+        m_mdi->setActiveSubWindow(frame); // a question is asked over its own window
+        if (!frame->close()) {
+            return false;
+        }
+    }
+    return true;
 }
 
 QStringList MainWindow::openWindowNames() const
@@ -382,6 +407,12 @@ void MainWindow::closeEvent(QCloseEvent *event)
 {
     if (m_closing) {
         event->accept();
+        return;
+    }
+    // Each function window closes through its own close first: it saves what was typed,
+    // asks, or refuses, and a refusal keeps the program running.
+    if (!closeFunctionWindows()) {
+        event->ignore();
         return;
     }
     if (!m_session.messages().askYesNo(QStringLiteral("确定要退出吗？"))) {

@@ -5,6 +5,7 @@
 #include "tax/DeductionSettings.h"
 #include "tax/TaxRates.h"
 #include "tax/TaxTexts.h"
+#include "tax/ui/TaxMethodPage.h"
 #include "widgets/EditHelpers.h"
 
 #include <QCheckBox>
@@ -21,6 +22,7 @@ namespace {
 
 const QString kDeductionPage = QStringLiteral("工资扣除费用设置");
 const QString kPrintPage = QStringLiteral("打印设置");
+const QString kMethodPage = QStringLiteral("计税办法");
 
 } // namespace
 
@@ -41,8 +43,11 @@ DeductionSettingsDialog::DeductionSettingsDialog(Database &db, TaxRates &rates,
     m_pages = new QTabWidget(this);
     m_pages->addTab(buildDeductionPage(), kDeductionPage);
     m_pages->addTab(buildPrintPage(), kPrintPage);
-    connect(m_pages, &QTabWidget::currentChanged, this,
-            [this](int page) { m_heading->setText(page == 0 ? kDeductionPage : kPrintPage); });
+    m_methodPage = new TaxMethodPage(db, rates, messages, this);
+    m_pages->addTab(m_methodPage, kMethodPage);
+    connect(m_pages, &QTabWidget::currentChanged, this, [this](int page) {
+        m_heading->setText(page == 0 ? kDeductionPage : page == 1 ? kPrintPage : kMethodPage);
+    });
 
     auto *buttons = new QDialogButtonBox(this);
     QPushButton *ok = buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
@@ -132,6 +137,11 @@ void DeductionSettingsDialog::save()
         return;
     }
 
+    if (!m_methodPage->checkInput()) {
+        m_pages->setCurrentIndex(2);
+        return;
+    }
+
     const DeductionSave result = SaveDeductionBases(m_db, in.bases);
     if (result == DeductionSave::Saved) {
         ReloadWageTaxRates(m_db, m_rates, m_messages);
@@ -148,6 +158,11 @@ void DeductionSettingsDialog::save()
     if (result != DeductionSave::Saved || !titleWritten) {
         // Closing now would look like success; the typed amounts stay for another try.
         m_messages.showError(TaxText::saveFailed());
+        return;
+    }
+    // The method cannot change while a draft exists: the dialog stays, the other pages saved.
+    if (!m_methodPage->save()) {
+        m_pages->setCurrentIndex(2);
         return;
     }
     accept();

@@ -3,6 +3,7 @@
 #include "base/MessageService.h"
 #include "base/TextHelpers.h"
 #include "widgets/EditHelpers.h"
+#include "widgets/WindowProperties.h"
 #include "tax/IncomeTaxCalculator.h"
 #include "tax/TaxRates.h"
 #include "tax/TaxSettings.h"
@@ -53,6 +54,7 @@ TaxCalculatorWindow::TaxCalculatorWindow(const TaxRates &rates, MessageService &
     const bool today = method == TaxMethod::Cumulative;
     setObjectName(QStringLiteral("frmTaxCalculator"));
     setWindowTitle(QStringLiteral("所得税计算器"));
+    setProperty(kOpensAtNaturalSize, true); // a panel of fixed fields: maximised it would only spread
 
     auto *kind = new QGroupBox(QStringLiteral("类型"), this);
     m_beforeTax = new QRadioButton(QStringLiteral("税前收入"), kind);
