@@ -64,11 +64,12 @@ bool openDb(CliContext &ctx, const CliOptions &opts, Database &db)
 }
 
 // After the program's own message, the engine's words say what went wrong ("database is
-// locked", "attempt to write a readonly database").
+// locked", "attempt to write a readonly database"); the advice the message already gave
+// (failureText) is not said twice.
 int failed(CliContext &ctx, const Database &db, int code = 1)
 {
-    if (code == 1 && !db.lastError().isEmpty()) {
-        ctx.err << db.lastError() << '\n';
+    if (code == 1 && !db.engineError().isEmpty()) {
+        ctx.err << db.engineError() << '\n';
     }
     return code;
 }

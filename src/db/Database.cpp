@@ -1,5 +1,6 @@
 #include "db/Database.h"
 
+#include "base/FileUseLock.h"
 #include "db/Collations.h"
 #include "db/Sql.h"
 #include "db/TableDefinition.h"
@@ -282,6 +283,8 @@ std::optional<SqlResult> Statement::readAll()
 
 // ---------------------------------------------------------------------------- Database
 
+Database::Database() = default;
+
 Database::~Database()
 {
     close();
@@ -295,10 +298,12 @@ void Database::takeEngineError()
         // Another program compacted or restored the file while this connection was open: the
         // engine refuses to write into the file the rename took away. Say what happened and
         // what to do, rather than only that the file is read-only.
+        const QString engine = message;
         if (code == SQLITE_READONLY_DBMOVED) {
             message = DatabaseReplacedMessage() + u'\n' + message;
         }
         setError(message, code);
+        m_engineError = engine;
     } else {
         setError(QStringLiteral("数据库未打开"));
     }
@@ -390,13 +395,27 @@ bool Database::openFile(const QString &path, const QString &password, int flags)
 
 bool Database::open(const QString &path, const QString &password, Access access)
 {
+    close();
     if (path.trimmed().isEmpty() || !QFileInfo(path).isFile()) {
-        close();
         setError(QStringLiteral("数据库文件不存在: ") + path);
         return false;
     }
-    return openFile(path, password,
-                    access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
+    // Counted as a user of the file before the engine opens it: a compaction or restore that
+    // is replacing it finishes first, and none starts while this connection is open.
+    std::unique_ptr<FileUseLock> use;
+    if (access == Access::ReadWrite) {
+        use = FileUseLock::share(path, m_busyTimeoutMs);
+        if (!use) {
+            setError(QStringLiteral("数据库文件正在被其他程序压缩或恢复"), SQLITE_BUSY);
+            return false;
+        }
+    }
+    if (!openFile(path, password,
+                  access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE)) {
+        return false;
+    }
+    m_use = std::move(use);
+    return true;
 }
 
 bool Database::openConnection(const QString &connectionString)
@@ -442,6 +461,7 @@ void Database::close()
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     }
+    m_use.reset(); // only once the engine has let go of the file
     m_savepointDepth = 0;
 }
 

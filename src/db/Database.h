@@ -7,8 +7,10 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <memory>
 #include <optional>
 
+class FileUseLock;
 struct sqlite3;
 struct sqlite3_stmt;
 class Database;
@@ -66,12 +68,16 @@ QString DatabaseReplacedMessage();
 class Database
 {
 public:
-    Database() = default;
+    Database();
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
     ~Database();
 
-    enum class Access { ReadWrite, ReadOnly };
+    // ReadWrite connections are counted as users of the file (FileUseLock): compaction and
+    // restore wait until they have closed. Unlisted is read-write without being counted: the
+    // connections of compaction, backup and restore themselves, on the file they are replacing
+    // or on copies (and, in tests, a program too old to know about the count).
+    enum class Access { ReadWrite, ReadOnly, Unlisted };
 
     // How long a statement waits for another connection (this process or another) that holds
     // the file locked, before it fails with "database is locked".
@@ -79,8 +85,9 @@ public:
 
     // Opens an existing file with the database password. A missing file, a wrong password
     // or a file that is not an encrypted database of ours fails; so does a file another
-    // connection keeps locked past the busy timeout (then lastErrorWasBusy() is true).
-    // ReadOnly is for inspection: nothing is written, not even a leftover journal rolled back.
+    // connection keeps locked, or that is being compacted or restored, past the busy timeout
+    // (then lastErrorWasBusy() is true). ReadOnly is for inspection: nothing is written, not
+    // even a leftover journal rolled back.
     bool open(const QString &path, const QString &password, Access access = Access::ReadWrite);
     // Opens the file and password named in a connection string.
     bool openConnection(const QString &connectionString);
@@ -96,6 +103,9 @@ public:
     bool lastErrorWasBusy() const;
     // The last failure was a write into a file that another program has since replaced.
     bool lastErrorWasReplaced() const;
+    // The engine's own words about the last failure, without the advice lastError() puts
+    // before them (for a listing that has shown the advice already, through failureText()).
+    QString engineError() const { return m_engineError; }
     // `message`, followed by what to do when the failure was the file being replaced.
     QString failureText(const QString &message) const;
     // Replaces the busy timeout of this connection (kBusyTimeoutMs unless set), also for
@@ -139,6 +149,7 @@ public:
     void setError(const QString &message, int engineCode = 0)
     {
         m_lastError = message;
+        m_engineError = message;
         m_lastErrorCode = engineCode;
     }
     int lastErrorCode() const { return m_lastErrorCode; }
@@ -150,8 +161,10 @@ private:
     void takeEngineError();
 
     sqlite3 *m_db = nullptr;
+    std::unique_ptr<FileUseLock> m_use;
     QString m_path;
     QString m_lastError;
+    QString m_engineError;
     int m_lastErrorCode = 0;
     int m_busyTimeoutMs = kBusyTimeoutMs;
     int m_savepointDepth = 0;

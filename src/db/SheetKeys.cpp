@@ -90,6 +90,15 @@ bool ensureSheetKeys(Database &db)
 
 QStringList keyConflicts(Database &db)
 {
+    // Where both keys are unique there is nothing to look for: no scan of the sheets and the
+    // ledger at every login.
+    const auto unique = db.scalar(
+        QStringLiteral("select count(*) from sqlite_master where type = 'index' and name in "
+                       "(?, ?) and sql like 'CREATE UNIQUE%'"),
+        {QString::fromLatin1(kSheetRow.name), QString::fromLatin1(kPosting.name)});
+    if (unique && unique->toInt() == 2) {
+        return {};
+    }
     QStringList lines;
     const auto sheets =
         twins(db, QStringLiteral("Wage"), QStringLiteral("WageYear"), QStringLiteral("WageMonth"),

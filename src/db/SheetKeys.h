@@ -29,7 +29,8 @@ QString postingKeyStatement();
 bool ensureSheetKeys(Database &db);
 
 // The twins that keep a key from being made, one line per month ("2005年3月工资表中有2名员工
-// 各有不止一行"), for the clerk; empty when there are none or the query failed.
+// 各有不止一行"), for the clerk; empty when there are none or the query failed. Cheap where
+// both keys are made (nothing is then read but the schema).
 QStringList keyConflicts(Database &db);
 
 } // namespace Schema

@@ -2,13 +2,13 @@
 
 #include "base/AppEnv.h"
 #include "base/FileReplacement.h"
+#include "base/FileUseLock.h"
 #include "base/MessageService.h"
 #include "base/Password.h"
 #include "base/Settings.h"
 #include "db/CompactDatabase.h"
 #include "db/Database.h"
 #include "db/OperationLog.h"
-#include "db/Sql.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -41,7 +41,8 @@ bool CopyDatabase(const QString &source, const QString &target, bool overwrite,
         return false;
     }
     // A backup cut short in this folder left its hidden temporary here; nobody else cleans it.
-    FileReplacement::RemoveLeftovers(QFileInfo(FileReplacement::ResolveLinks(name)).absolutePath());
+    FileReplacement::RemoveLeftovers(QFileInfo(FileReplacement::ResolveLinks(name)).absolutePath(),
+                                     source);
     QString error;
     if (!WriteDatabaseCopy(source, name, DatabasePassword(), true, &error)) {
         if (error == DatabaseBusyMessage()) {
@@ -91,7 +92,7 @@ bool BackupDatabase(const QString &databasePath, const QString &name, MessageSer
 }
 
 RestoreResult RestoreDatabase(const QString &databasePath, const QString &chosen,
-                              MessageService &messages)
+                              MessageService &messages, int waitMs)
 {
     const QString file = FileReplacement::ResolveLinks(databasePath);
     const QString source = chosen.trimmed();
@@ -102,22 +103,31 @@ RestoreResult RestoreDatabase(const QString &databasePath, const QString &chosen
     const QString staged = FileReplacement::CreateTemporaryBeside(file);
     {
         Database test;
-        if (!test.openConnection(BuildConnectionString(source, DatabasePassword())) ||
+        if (!test.open(source, DatabasePassword(), Database::Access::Unlisted) ||
             !test.tableExists(QStringLiteral("CorpInfo"))) {
-            QFile::remove(staged);
+            FileReplacement::Discard(staged);
             return RestoreResult::NotADatabase;
         }
         if (staged.isEmpty() || !test.copyPagesTo(staged, DatabasePassword())) {
-            QFile::remove(staged);
+            FileReplacement::Discard(staged);
             messages.showError(QStringLiteral("恢复数据库失败！"));
             return RestoreResult::RestoreFailed;
         }
+    }
+    // Nobody may have the file open when it is replaced (their next write would go into the
+    // old one): wait for the other programs to close it, and keep new ones out meanwhile.
+    QString lockError;
+    const auto sole = FileUseLock::exclusive(file, waitMs, &lockError);
+    if (!sole) {
+        FileReplacement::Discard(staged);
+        messages.showError(lockError.isEmpty() ? DatabaseBusyMessage() : lockError);
+        return RestoreResult::RestoreFailed;
     }
     // From the automatic copy until the chosen file is in place nobody may write: a write
     // committed in between would be in neither.
     Database keeper;
     if (!TakeWriteLock(keeper, file, DatabasePassword())) {
-        QFile::remove(staged);
+        FileReplacement::Discard(staged);
         if (keeper.lastErrorWasBusy()) {
             messages.showError(DatabaseBusyMessage());
         }
@@ -126,7 +136,7 @@ RestoreResult RestoreDatabase(const QString &databasePath, const QString &chosen
     }
     const int k = (LastAutoBackupNumber() + 1) % 5;
     if (!CopyDatabase(file, AutoBackupPath(k), true, messages)) {
-        QFile::remove(staged);
+        FileReplacement::Discard(staged);
         messages.showError(QStringLiteral("自动备份数据库失败！"));
         return RestoreResult::AutoBackupFailed;
     }
@@ -136,14 +146,13 @@ RestoreResult RestoreDatabase(const QString &databasePath, const QString &chosen
     // put in place, so that the line and the restore happen together or not at all.
     {
         Database restored;
-        if (!restored.open(staged, DatabasePassword()) ||
+        if (!restored.open(staged, DatabasePassword(), Database::Access::Unlisted) ||
             !LogOperation(restored, LogKind::Restore,
                           QStringLiteral("%1，恢复前的数据库已自动备份为%2")
                               .arg(QFileInfo(source).absoluteFilePath(),
                                    QFileInfo(AutoBackupPath(k)).fileName()))) {
             restored.close();
-            QFile::remove(staged);
-            QFile::remove(staged + QStringLiteral("-journal"));
+            FileReplacement::Discard(staged);
             messages.showError(QStringLiteral("恢复数据库失败！"));
             return RestoreResult::RestoreFailed;
         }

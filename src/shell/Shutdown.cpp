@@ -11,6 +11,9 @@
 namespace {
 const QString kKey = QStringLiteral("LastCompactDate");
 const QString kFormat = QStringLiteral("yyyy-MM-dd");
+// The clerk is closing the program: another program that has the file open is waited for
+// only briefly, and the compaction is tried again at the next shutdown.
+constexpr int kShutdownWaitMs = 3000;
 } // namespace
 
 QDate LastCompactDate(const QDate &today)
@@ -41,8 +44,11 @@ bool CompactAtShutdown(Session &session)
     if (!CompactionDue(last, today)) {
         return false;
     }
-    WriteRegValue(kKey, today.toString(kFormat), 0);
     session.closeDatabase();
-    CompactDatabase(session.databasePath, DatabasePassword());
+    QString error;
+    if (CompactDatabase(session.databasePath, DatabasePassword(), &error, kShutdownWaitMs) ||
+        error != DatabaseBusyMessage()) {
+        WriteRegValue(kKey, today.toString(kFormat), 0);
+    }
     return true;
 }

@@ -88,8 +88,9 @@ bool ConnectDatabase(Session &session, const std::function<bool()> &showSetup)
     // A compaction, backup or restore cut short (a crash, a power loss) leaves its temporary
     // copy beside the file it was to replace; the file itself is whole.
     FileReplacement::RemoveLeftovers(
-        QFileInfo(FileReplacement::ResolveLinks(session.databasePath)).absolutePath());
-    FileReplacement::RemoveLeftovers(GetAppDir());
+        QFileInfo(FileReplacement::ResolveLinks(session.databasePath)).absolutePath(),
+        session.databasePath);
+    FileReplacement::RemoveLeftovers(GetAppDir(), session.databasePath);
     for (;;) {
         // A file that opens but holds none of our tables (an empty file, say) is as wrong as
         // a missing one: nothing could run on it.

@@ -4,6 +4,7 @@
 #include "db/Database.h"
 #include "db/OperationLog.h"
 #include "db/Schema.h"
+#include "db/SheetKeys.h"
 #include "shell/Session.h"
 #include "tax/TaxRates.h"
 
@@ -131,4 +132,13 @@ void LoadTablesTheUpgradeBrought(Session &session)
 QString UpgradeFailedMessage(const Database &db)
 {
     return QStringLiteral("数据库升级失败！\n") + db.lastError();
+}
+
+QString KeyConflictWarning(Database &db)
+{
+    const QStringList months = Schema::keyConflicts(db);
+    if (months.isEmpty()) {
+        return {};
+    }
+    return QStringLiteral("数据库中有重复的工资数据，请核对以下月份：\n") + months.join(u'\n');
 }

@@ -55,6 +55,10 @@ bool UpgradeAtLogin(Database &db);
 // What the login and the restore show when that failed: the functions that need the newer
 // columns will fail too, and the clerk should know why.
 QString UpgradeFailedMessage(const Database &db);
+// What the login and the restore show, once the clerk is in, when the file holds wage rows
+// or postings twice (written by an older version, before the file could refuse them): the
+// months, so that he can check them. Empty when there are none.
+QString KeyConflictWarning(Database &db);
 
 // After the upgrade: the band tables of today's law, which a file older than them only has
 // once the upgrade step delivered them, are loaded now when the start-up could not (their

@@ -257,3 +257,22 @@ TEST(PdfToUnicode, TheMapNamesEachGlyphInBlocksOfAHundred)
 }
 
 } // namespace
+
+namespace {
+
+// Returns hold every employee's income and tax: a PDF is its owner's alone, also where it
+// replaces a file others could read.
+TEST_F(PdfFileTest, AWrittenFileIsReadableByItsOwnerOnly)
+{
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const QString file = path("return.pdf");
+    ASSERT_TRUE(
+        WritePdfFile(file, linesOf({{face("Noto Serif CJK SC"), QStringLiteral("纳税额")}})));
+    EXPECT_EQ(QFile::permissions(file) & 0x7077, ownerOnly);
+    ASSERT_TRUE(
+        QFile::setPermissions(file, ownerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    ASSERT_TRUE(WritePdfFile(file, linesOf({{face("Noto Serif CJK SC"), QStringLiteral("实发")}})));
+    EXPECT_EQ(QFile::permissions(file) & 0x7077, ownerOnly);
+}
+
+} // namespace

@@ -205,6 +205,31 @@ TEST(SheetGridTest, TheLastColumnAndRowASheetMayHaveAreTaken)
     EXPECT_EQ(text.problem(), ImportText::CellTooLong);
 }
 
+// Wages are the clerk's alone: a workbook is written readable by its owner only, also where
+// it replaces one that others could read.
+TEST(WorkbookWriterTest, AWorkbookIsReadableByItsOwnerOnly)
+{
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("工资.xlsx"));
+    const auto write = [&] {
+        WorkbookWriter writer(path, QStringLiteral("工资"));
+        writer.writeHeader({QStringLiteral("员工编号"), QStringLiteral("实发工资")});
+        writer.writeRow({QStringLiteral("E1"), QStringLiteral("3000")});
+        return writer.close();
+    };
+    ASSERT_TRUE(write());
+    EXPECT_EQ(QFile::permissions(path) & 0x7077, ownerOnly);
+    ASSERT_TRUE(
+        QFile::setPermissions(path, ownerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    ASSERT_TRUE(write());
+    EXPECT_EQ(QFile::permissions(path) & 0x7077, ownerOnly);
+    const auto book = OpenSourceWorkbook(path);
+    ASSERT_TRUE(book);
+    EXPECT_EQ(book->readSheet(QStringLiteral("工资"))->rows.front().cells,
+              QStringList({"E1", "3000"}));
+}
+
 TEST(SourceWorkbookTest, FindsTheSheetAnOldConfigurationNamed)
 {
     const QStringList sheets = {"Sheet1", "My Sheet", "三月"};

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 bool CreateDeliveredDatabase(const QString &path)
 {
     Database db;
@@ -38,6 +40,17 @@ QVariant TestApp::scalar(const QString &sql, const QVariantList &params)
     const auto v = m_db.scalar(sql, params);
     EXPECT_TRUE(v.has_value()) << sql.toStdString() << ": " << m_db.lastError().toStdString();
     return v.value_or(QVariant());
+}
+
+QString FileIdentity(const QString &path)
+{
+    struct stat st
+    {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
+        return {};
+    }
+    return QStringLiteral("%1:%2").arg(st.st_dev).arg(st.st_ino);
 }
 
 QByteArray ReadWholeFile(const QString &path)

@@ -241,7 +241,10 @@ private slots:
         QVERIFY(f.session.db().isOpen());
 
         // Yes on the seventh day: the file is compacted and the connection closed for good.
+        // (The fixture's own connection stands for no other program: a file another program
+        // keeps open is left for the next shutdown.)
         WriteRegValue(QStringLiteral("LastCompactDate"), QStringLiteral("2005-03-08"), 0);
+        f.app.db().close();
         QVERIFY(w.close());
         QVERIFY(w.closing());
         QVERIFY(!f.session.db().isOpen());

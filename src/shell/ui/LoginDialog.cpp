@@ -97,5 +97,8 @@ bool LoginDialog::onOk()
     }
     m_session.currentUser = m_user->text();
     WriteIniString(kIni, QStringLiteral("LastUser"), QStringLiteral("UserName"), m_user->text());
+    if (const QString twice = KeyConflictWarning(m_session.db()); !twice.isEmpty()) {
+        m_session.messages().showWarning(twice);
+    }
     return true;
 }

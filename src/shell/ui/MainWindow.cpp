@@ -395,6 +395,8 @@ void MainWindow::backupRestore()
     // or the functions reading the newer columns would fail until the next start.
     if (!UpgradeAtLogin(m_session.db())) {
         m_session.messages().showError(UpgradeFailedMessage(m_session.db()));
+    } else if (const QString twice = KeyConflictWarning(m_session.db()); !twice.isEmpty()) {
+        m_session.messages().showWarning(twice);
     }
     LoadTablesTheUpgradeBrought(m_session);
     // A restored file may belong to another company record: the returns must print its name.
