@@ -169,9 +169,11 @@ Sheets load(Database &db, ReturnPeriod period)
 QString writeWorkbook(Database &db, ReturnPeriod period, const QString &path)
 {
     const Sheets sheets = load(db, period);
-    if (!sheets.refusal.isEmpty()) {
-        return sheets.refusal;
-    }
+    return sheets.refusal.isEmpty() ? writeSheets(sheets, path) : sheets.refusal;
+}
+
+QString writeSheets(const Sheets &sheets, const QString &path)
+{
     WorkbookWriter writer(path, WageSheet, WorkbookWriter::Options{true});
     writer.setColumnWidths({10, 10, 12, 21});
     writer.writeHeader(wageHeadings());

@@ -37,6 +37,8 @@ Sheets load(Database &db, ReturnPeriod period);
 // Writes the month into a new workbook at `path` (0600). The refusal or failure's message, or
 // empty when it is written.
 QString writeWorkbook(Database &db, ReturnPeriod period, const QString &path);
+// The sheets loaded (without a refusal) into a new workbook: empty, or the failure's message.
+QString writeSheets(const Sheets &sheets, const QString &path);
 
 inline const QString WriteFailed = QStringLiteral("扣缴申报数据导出失败！");
 

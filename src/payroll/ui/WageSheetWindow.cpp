@@ -1,5 +1,6 @@
 #include "payroll/ui/WageSheetWindow.h"
 
+#include "base/AppEnv.h"
 #include "base/MessageService.h"
 #include "org/DepartmentStore.h"
 #include "org/DeptTree.h"
@@ -14,10 +15,12 @@
 #include "payroll/WageSheetStore.h"
 #include "payroll/ui/PostingDateDialog.h"
 #include "payroll/ui/WageImportWizard.h"
+#include "payroll/ui/BonusPlanDialog.h"
 #include "payroll/ui/WageCellDelegate.h"
 #include "widgets/ColumnWidths.h"
 #include "widgets/ProgressWindow.h"
 #include "widgets/QtFileDialogs.h"
+#include "widgets/WaitCursor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -42,15 +45,6 @@ constexpr int DeptNameRole = Qt::UserRole + 1;
 // The narrowest a column gets (the figures' width); wider where its title needs it.
 constexpr int kColumnWidth = 60;
 
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
-
 } // namespace
 
 WageSheetWindow::WageSheetWindow(Database &db, const TaxRates &rates, MessageService &messages,
@@ -71,6 +65,9 @@ WageSheetWindow::WageSheetWindow(Database &db, const TaxRates &rates, MessageSer
     };
     hooks.selectTempEmp = [this, corpName](QWidget *parent) {
         return SelectTempEmp(m_db, m_messages, corpName, parent);
+    };
+    hooks.planBonuses = [this](WageSheet &sheet, QWidget *parent) {
+        return ShowBonusPlan(sheet, m_messages, parent);
     };
     hooks.importWageData = [this](QWidget *parent) {
         QtFileDialogs files;
@@ -128,11 +125,13 @@ void WageSheetWindow::buildUi()
     m_mergeBonus->setCheckable(true);
     connect(m_mergeBonus, &QAction::triggered, this, &WageSheetWindow::mergeBonus);
     m_actions << m_mergeBonus;
+    command(QStringLiteral("年终奖筹划"), &WageSheetWindow::planBonuses);
     command(QStringLiteral("添加临时人员"), &WageSheetWindow::addTempStaff);
     command(QStringLiteral("删除临时人员"), &WageSheetWindow::removeTempStaff);
     command(QStringLiteral("清除草稿数据"), &WageSheetWindow::clearDrafts);
     bar->addSeparator();
     command(QStringLiteral("输出Excel"), &WageSheetWindow::exportSheet);
+    command(QStringLiteral("打印工资条"), &WageSheetWindow::printPayslips);
     command(QStringLiteral("工资浏览"), &WageSheetWindow::browse);
     bar->addSeparator();
     command(QStringLiteral("关闭(&C)"), &WageSheetWindow::closeWindow);
@@ -299,6 +298,31 @@ void WageSheetWindow::mergeBonus()
     }
     m_model->setBonusMerged(m_messages, row, wanted);
     showBonusWay();
+}
+
+void WageSheetWindow::planBonuses()
+{
+    // The plan is made from the rows as saved.
+    if (!savePending()) {
+        return;
+    }
+    if (hooks.planBonuses(m_sheet, this)) {
+        m_model->reload();
+    }
+    showBonusWay();
+}
+
+void WageSheetWindow::printPayslips()
+{
+    // A row being typed is on the slips.
+    if (!savePending() || !hooks.printPayslips) {
+        return;
+    }
+    const SheetPeriod &p = m_sheet.period();
+    const QDate today = Today();
+    hooks.printPayslips(p.isOpen() ? YearMonth{p.year, p.month}
+                                   : YearMonth{today.year(), today.month()},
+                        this);
 }
 
 void WageSheetWindow::applyColumns()
