@@ -95,7 +95,7 @@ const std::vector<double> &Withholding2019Form::columnWidths()
 {
     // In the order of Withholding2019::Column.
     static const std::vector<double> widths{
-        6,    13,   10.5, 21,  21,   6.5, 13.5,             // 序号 … 所得项目
+        6,    13,   13.5, 19.5, 19.5, 6.5, 13.5,            // 序号 … 所得项目
         11.5, 9,    9,                                       // 收入额计算
         8.5,                                                 // 减除费用
         8.5,  8.5,  8.5,  8.5,                               // 专项扣除

@@ -16,6 +16,7 @@
 //   E3 John, a non-resident with a bonus, is not listed.
 
 #include "CumulativeFixture.h"
+#include "WindowLook.h"
 
 #include "base/AppEnv.h"
 #include "payroll/BonusPlanModel.h"
@@ -25,8 +26,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTimer>
 #include <QtTest>
@@ -68,6 +71,25 @@ private:
         return cell(m, row, title);
     }
 
+    // Every figure on one line in its cell; the warning on the lines its row gives it.
+    static void seeEveryTextWhole(BonusPlanDialog &d)
+    {
+        const QAbstractItemModel &m = *d.model();
+        const QFontMetrics metrics = d.grid()->fontMetrics();
+        for (int r = 0; r < m.rowCount(); ++r) {
+            for (int c = 0; c < m.columnCount(); ++c) {
+                const QString text = m.index(r, c).data().toString();
+                const QRect cell = d.grid()->visualRect(m.index(r, c));
+                const QRect needed = metrics.boundingRect(
+                    QRect(0, 0, cell.width() - 6, 10000),
+                    c == BonusPlanModel::kWarningColumn ? int(Qt::TextWordWrap) : 0, text);
+                QVERIFY2(needed.width() <= cell.width() && needed.height() <= cell.height(),
+                         qPrintable(text));
+            }
+        }
+        QVERIFY(d.grid()->horizontalHeader()->length() <= d.grid()->viewport()->width());
+    }
+
 private slots:
     void init()
     {
@@ -92,6 +114,8 @@ private slots:
     void thePlanListsBothWaysAndTakesTheCheaperOneForTheRowsTicked()
     {
         auto w = wageWindow();
+        w->resize(1280, 500);
+        LookAt(w.get(), QStringLiteral("wage-window-today"));
         QCOMPARE(sheetCell(*w, "E5", QStringLiteral("纳税额")), QStringLiteral("3740.00"));
         QStringList rows;
         QString warning;
@@ -101,6 +125,8 @@ private slots:
         QTimer::singleShot(0, this, [&] {
             auto *d = qobject_cast<BonusPlanDialog *>(QApplication::activeModalWidget());
             QVERIFY(d);
+            // Closed whatever fails below, so that a failure cannot leave the test waiting.
+            const auto close = qScopeGuard([d] { d->reject(); });
             QCOMPARE(d->windowTitle(), QStringLiteral("年终奖筹划"));
             const BonusPlanModel &m = *d->model();
             for (int r = 0; r < m.rowCount(); ++r) {
@@ -119,6 +145,8 @@ private slots:
             warning = cell(m, 2, QStringLiteral("提示"));
             summaryBefore = d->findChild<QLabel *>(QStringLiteral("summaryLabel"))->text();
             QVERIFY(d->applyButton()->isEnabled());
+            LookAt(d, QStringLiteral("bonus-plan"));
+            seeEveryTextWhole(*d);
             d->applyButton()->click();
             summaryAfter = d->findChild<QLabel *>(QStringLiteral("summaryLabel"))->text();
             applyEnabledAfter = d->applyButton()->isEnabled();
@@ -150,6 +178,8 @@ private slots:
         QTimer::singleShot(0, this, [&] {
             auto *d = qobject_cast<BonusPlanDialog *>(QApplication::activeModalWidget());
             QVERIFY(d);
+            // Closed whatever fails below, so that a failure cannot leave the test waiting.
+            const auto close = qScopeGuard([d] { d->reject(); });
             BonusPlanModel &m = *d->model();
             // The clerk unticks 赵六 and takes the cheaper way for 李四 alone.
             QVERIFY(m.setData(m.index(2, BonusPlanModel::kCheckColumn), Qt::Unchecked,

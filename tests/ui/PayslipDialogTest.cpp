@@ -9,6 +9,7 @@
 #include "PdfReadBack.h"
 #include "ShellFixture.h"
 #include "TodaysLawMonth.h"
+#include "WindowLook.h"
 #include "XlsxReadBack.h"
 
 #include "base/AppEnv.h"
@@ -26,6 +27,8 @@
 #include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTimer>
 #include <QtTest>
@@ -77,14 +80,28 @@ private slots:
         QVERIFY(d->everyoneButton()->isChecked());
         QVERIFY(!d->deptBox()->isEnabled());
         QVERIFY(!d->employeeEdit()->isEnabled());
+        LookAt(d.get(), QStringLiteral("payslip-dialog"));
         QString title;
         int pages = 0;
         QTimer::singleShot(0, this, [&] {
             auto *p = qobject_cast<ReturnPreviewDialog *>(QApplication::activeModalWidget());
             QVERIFY(p);
+            // Closed whatever fails below, so that a failure cannot leave the test waiting.
+            const auto close = qScopeGuard([p] { p->reject(); });
             title = p->windowTitle();
             pages = p->findChild<QPrintPreviewWidget *>()->pageCount();
             QCOMPARE(p->printer()->pageLayout().orientation(), QPageLayout::Portrait);
+            // As the clerk sees it on a screen of 1280 × 900, the page as wide as the window.
+            p->setWindowState(Qt::WindowNoState);
+            p->resize(1280, 900);
+            p->findChild<QPrintPreviewWidget *>()->fitToWidth();
+            p->show();
+            QTest::qWait(50);
+            // The top of the page, where the form begins.
+            for (QScrollBar *bar : p->findChildren<QScrollBar *>()) {
+                bar->setValue(bar->minimum());
+            }
+            LookAt(p, QStringLiteral("payslip-preview"));
             p->reject();
         });
         d->button(QStringLiteral("预览(&V)"))->click();
@@ -205,6 +222,8 @@ private slots:
         QTimer::singleShot(0, this, [&] {
             auto *d = qobject_cast<PayslipDialog *>(QApplication::activeModalWidget());
             QVERIFY(d);
+            // Closed whatever fails below, so that a failure cannot leave the test waiting.
+            const auto close = qScopeGuard([d] { d->reject(); });
             seen = QStringLiteral("%1-%2")
                        .arg(d->yearBox()->value())
                        .arg(d->monthBox()->currentText());

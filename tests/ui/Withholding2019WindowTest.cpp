@@ -6,6 +6,7 @@
 #include "PdfReadBack.h"
 #include "ShellFixture.h"
 #include "TodaysLawMonth.h"
+#include "WindowLook.h"
 #include "XlsxReadBack.h"
 
 #include "returns/ui/OpenWithholding2019.h"
@@ -18,6 +19,8 @@
 #include <QApplication>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScopeGuard>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QtTest>
@@ -84,9 +87,22 @@ private slots:
         QTimer::singleShot(0, this, [&] {
             auto *p = qobject_cast<ReturnPreviewDialog *>(QApplication::activeModalWidget());
             QVERIFY(p);
+            // Closed whatever fails below, so that a failure cannot leave the test waiting.
+            const auto close = qScopeGuard([p] { p->reject(); });
             seen.title = p->windowTitle();
             seen.paper = p->printer()->pageLayout().pageSize().id();
             seen.orientation = p->printer()->pageLayout().orientation();
+            // As the clerk sees it on a screen of 1280 × 900, the page as wide as the window.
+            p->setWindowState(Qt::WindowNoState);
+            p->resize(1280, 900);
+            p->findChild<QPrintPreviewWidget *>()->fitToWidth();
+            p->show();
+            QTest::qWait(50);
+            // The top of the page, where the form begins.
+            for (QScrollBar *bar : p->findChildren<QScrollBar *>()) {
+                bar->setValue(bar->minimum());
+            }
+            LookAt(p, QStringLiteral("return-2019-preview"));
             QAction *shrink = p->findChild<QAction *>(QStringLiteral("actShrinkToA4"));
             QVERIFY(shrink);
             QVERIFY(p->findChild<QToolBar *>()->actions().contains(shrink));
@@ -108,6 +124,11 @@ private slots:
         // What was saved is the shrunk form, with the agent and the month's lines.
         const QString path = pdf + QStringLiteral(".pdf");
         QCOMPARE(PdfPageSize(path), QStringLiteral("297 x 210"));
+        const QString pictures = qEnvironmentVariable("CORVANE_SCREENSHOTS");
+        if (!pictures.isEmpty()) {
+            QFile::remove(pictures + QStringLiteral("/return-2019-a4.pdf"));
+            QVERIFY(QFile::copy(path, pictures + QStringLiteral("/return-2019-a4.pdf")));
+        }
         const QString text = squeezed(PdfRawText(path));
         QVERIFY2(text.contains(QStringLiteral("91110105MA01ABCD2X")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("税款所属期：2026年03月01日至2026年03月31日")),

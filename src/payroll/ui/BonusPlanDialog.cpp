@@ -11,8 +11,14 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
+
+namespace {
+// The warning column's width in pixels: a warning takes two lines in it.
+constexpr int kWarningWidth = 330;
+} // namespace
 
 BonusPlanDialog::BonusPlanDialog(WageSheet &sheet, MessageService &messages, QWidget *parent)
     : QDialog(parent), m_sheet(sheet), m_messages(messages)
@@ -36,7 +42,8 @@ BonusPlanDialog::BonusPlanDialog(WageSheet &sheet, MessageService &messages, QWi
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 8);
     m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     m_grid->horizontalHeader()->setStretchLastSection(true);
-    m_grid->setWordWrap(false);
+    // The warning is a sentence: it wraps within its column, and its row grows to hold it.
+    m_grid->setWordWrap(true);
     connect(m_model, &QAbstractItemModel::dataChanged, this, &BonusPlanDialog::updateButtons);
 
     auto *all = new QPushButton(QStringLiteral("全选(&A)"), this);
@@ -95,6 +102,7 @@ bool BonusPlanDialog::refresh()
                                           .arg(FormatMoney(saving))));
     m_model->setPlan(std::move(plan.rows));
     fitColumns();
+    m_grid->setCurrentIndex({}); // no cell looks as if it were being typed into
     updateButtons();
     return true;
 }
@@ -102,16 +110,27 @@ bool BonusPlanDialog::refresh()
 void BonusPlanDialog::fitColumns()
 {
     QHeaderView *header = m_grid->horizontalHeader();
-    for (int c = 0; c < m_model->columnCount() - 1; ++c) {
+    const QFontMetrics metrics = m_grid->fontMetrics();
+    for (int c = 0; c < m_model->columnCount(); ++c) {
         const QString title = m_model->headerData(c, Qt::Horizontal).toString();
         int width = ColumnWidthFor(*m_grid, title, c == 2 ? NameSamples() : QStringList(), 60);
         for (int r = 0; r < m_model->rowCount(); ++r) {
-            width = std::max(width, m_grid->fontMetrics().horizontalAdvance(
-                                        m_model->index(r, c).data().toString()) +
-                                        (c == BonusPlanModel::kCheckColumn ? 30 : 14));
+            width =
+                std::max(width, metrics.horizontalAdvance(m_model->index(r, c).data().toString()) +
+                                    (c == BonusPlanModel::kCheckColumn ? 30 : 14));
+        }
+        if (c == BonusPlanModel::kWarningColumn) {
+            width = std::min(width, kWarningWidth);
         }
         header->resizeSection(c, width);
     }
+    m_grid->resizeRowsToContents();
+}
+
+int BonusPlanDialog::naturalWidth() const
+{
+    return m_grid->horizontalHeader()->length() + m_grid->frameWidth() * 2 + 24 +
+           m_grid->verticalScrollBar()->sizeHint().width();
 }
 
 void BonusPlanDialog::updateButtons()
@@ -137,7 +156,7 @@ bool ShowBonusPlan(WageSheet &sheet, MessageService &messages, QWidget *parent)
     if (!dialog.refresh()) {
         return false;
     }
-    dialog.resize(1100, 420);
+    dialog.resize(dialog.naturalWidth(), 440);
     dialog.exec();
     return dialog.changedSheet();
 }

@@ -30,6 +30,8 @@ public:
     BonusPlanModel *model() const { return m_model; }
     QTableView *grid() const { return m_grid; }
     QPushButton *applyButton() const { return m_apply; }
+    // What the list needs to show every column whole.
+    int naturalWidth() const;
 
 private:
     void fitColumns();

@@ -135,12 +135,6 @@ void WageSheetWindow::buildUi()
     command(QStringLiteral("工资浏览"), &WageSheetWindow::browse);
     bar->addSeparator();
     command(QStringLiteral("关闭(&C)"), &WageSheetWindow::closeWindow);
-    auto *spacer = new QWidget(bar);
-    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    bar->addWidget(spacer);
-    m_period = new QLabel(bar);
-    m_period->setObjectName(QStringLiteral("periodLabel"));
-    bar->addWidget(m_period);
 
     m_tree = new QTreeWidget(this);
     m_tree->setObjectName(QStringLiteral("deptTree"));
@@ -192,6 +186,11 @@ void WageSheetWindow::buildUi()
     m_count->setObjectName(QStringLiteral("countLabel"));
     status->addWidget(caption);
     status->addWidget(m_count, 1);
+    // The month, its state and its method, at the right of the status line: the toolbar has
+    // no room left for them on a screen 1280 wide.
+    m_period = new QLabel(status);
+    m_period->setObjectName(QStringLiteral("periodLabel"));
+    status->addPermanentWidget(m_period);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
