@@ -92,7 +92,8 @@ std::optional<WithholdingAgent> readAgent(Database &db)
     if (!record) {
         return std::nullopt;
     }
-    return *record ? WithholdingAgent{(*record)->corpName, (*record)->obligorNo}
+    return *record ? WithholdingAgent{(*record)->corpName, (*record)->obligorNo,
+                                       (*record)->taxNo}
                    : WithholdingAgent{};
 }
 

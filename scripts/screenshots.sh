@@ -34,6 +34,13 @@ for t in WageReportWindowsTest TaxQueryWindowsTest ThreeFundWindowTest PayrollLo
     xvfb-run -a -s "-screen 0 1280x900x24" "build/bin/uitest_$t" -silent
 done
 
+# Today's forms: the payslips' dialog and preview, the 2019 return's preview (and its PDF,
+# shrunk onto A4), the bonus planner and the wage window's toolbar.
+for t in PayslipDialogTest Withholding2019WindowTest BonusPlanDialogTest; do
+  CORVANE_SCREENSHOTS="$out" QT_QPA_PLATFORM=xcb \
+    xvfb-run -a -s "-screen 0 1280x900x24" "build/bin/uitest_$t" -silent
+done
+
 # The withholding returns with a month of lifelike rows, and their blank forms, as PDF and as
 # pictures of every page (return-*.pdf, return-*-N.png).
 CORVANE_SCREENSHOTS="$out" QT_QPA_PLATFORM=offscreen \

@@ -78,9 +78,8 @@ bool WritePdfFile(const QString &path, const PdfPages &pages, Progress *progress
             progress->finish();
         }
     }
+    // Forms and payslips carry wages and tax: readable by their owner only, like the database.
     QSaveFile file(path);
-    // Returns hold every employee's income and tax: the file is its owner's alone, also
-    // where it replaces one that others could read.
     if (!file.open(QIODevice::WriteOnly) ||
         !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
         !scratch.seek(0)) {

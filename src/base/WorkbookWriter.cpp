@@ -21,29 +21,74 @@ struct WorkbookWriter::Impl
     lxw_row_t nextRow = 0;
 };
 
-WorkbookWriter::WorkbookWriter(const QString &path, const QString &sheetName) : m(new Impl)
+namespace {
+
+// The library opens the file by its name when the workbook is closed and truncates it: made
+// (or cut to nothing) here with the owner's rights only, it keeps them. An existing file of
+// someone else, or one that cannot be made, fails the workbook.
+bool prepareOwnerOnly(const QByteArray &file)
 {
-    const QByteArray file = QFile::encodeName(path);
-    // Wages and tax are the clerk's alone: the file is made (or emptied) readable by its owner
-    // only before the writer fills it, so that it is never anybody else's to read, not even
-    // for a moment, and a file that was readable by others no longer is.
     const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) {
+        return false;
+    }
+    const bool ok = ::fchmod(fd, 0600) == 0;
+    return ::close(fd) == 0 && ok;
+}
+
+} // namespace
+
+WorkbookWriter::WorkbookWriter(const QString &path, const QString &sheetName)
+    : WorkbookWriter(path, sheetName, Options{})
+{
+}
+
+WorkbookWriter::WorkbookWriter(const QString &path, const QString &sheetName, Options options)
+    : m(new Impl)
+{
+    const QByteArray file = QFile::encodeName(path);
+    if (!prepareOwnerOnly(file)) {
         return;
     }
-    const bool ownerOnly = ::fchmod(fd, 0600) == 0;
-    ::close(fd);
-    if (!ownerOnly) {
-        return;
-    }
-    m->workbook = workbook_new(file.constData());
+    lxw_workbook_options lxw{};
+    lxw.constant_memory = options.streaming ? LXW_TRUE : LXW_FALSE;
+    lxw.use_zip64 = LXW_TRUE;
+    m->workbook = workbook_new_opt(file.constData(), &lxw);
     if (!m->workbook) {
         return;
     }
-    const QByteArray sheetUtf8 = sheetNameFor(sheetName).toUtf8();
-    m->sheet = workbook_add_worksheet(m->workbook, sheetUtf8.constData());
     m->moneyFormat = workbook_add_format(m->workbook);
     format_set_num_format(m->moneyFormat, "0.00");
+    addSheet(sheetName);
+}
+
+bool WorkbookWriter::addSheet(const QString &sheetName)
+{
+    if (!m->workbook) {
+        return false;
+    }
+    const QByteArray sheetUtf8 = sheetNameFor(sheetName).toUtf8();
+    if (workbook_get_worksheet_by_name(m->workbook, sheetUtf8.constData())) {
+        return false; // the sheet written so far stays the current one
+    }
+    lxw_worksheet *sheet = workbook_add_worksheet(m->workbook, sheetUtf8.constData());
+    if (!sheet) {
+        return false;
+    }
+    m->sheet = sheet;
+    m->isMoney.clear();
+    m->nextRow = 0;
+    return true;
+}
+
+void WorkbookWriter::setColumnWidths(const QList<double> &widths)
+{
+    if (!isOpen()) {
+        return;
+    }
+    for (int c = 0; c < widths.size(); ++c) {
+        worksheet_set_column(m->sheet, lxw_col_t(c), lxw_col_t(c), widths.at(c), nullptr);
+    }
 }
 
 WorkbookWriter::~WorkbookWriter()

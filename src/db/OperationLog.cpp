@@ -31,7 +31,8 @@ QStringList LogKinds()
             PasswordChanged, CompanySaved,   DeductionSaved, DeptAdded,     DeptChanged,
             DeptDeleted,     EmpAdded,       EmpChanged,     EmpMoved,      EmpDeleted,
             EmpImported,     ItemAdded,      ItemChanged,    ItemDeleted,   SheetGenerated,
-            DraftsCleared,   WagesImported,  MonthPosted,    BackPayPosted, BackPayDiscarded,
+            DraftsCleared,   WagesImported,  BonusWaysChosen, MonthPosted,  BackPayPosted,
+            BackPayDiscarded,
             PaymentAdded,    PaymentChanged, PaymentDeleted, Backup,        Restore,
             Compaction};
 }

@@ -53,6 +53,7 @@ inline const QString SheetGenerated = QStringLiteral("工资生成");
 inline const QString DraftsCleared = QStringLiteral("清除草稿");
 inline const QString WagesImported = QStringLiteral("导入工资");
 inline const QString MonthPosted = QStringLiteral("工资过账");
+inline const QString BonusWaysChosen = QStringLiteral("年终奖计税方式");
 inline const QString BackPayPosted = QStringLiteral("补发工资过账");
 inline const QString BackPayDiscarded = QStringLiteral("放弃补发工资");
 inline const QString PaymentAdded = QStringLiteral("添加其他支付");

@@ -192,7 +192,9 @@ QList<Table> buildTables()
                textColumn(S("Remark")),
                boolean(S("Deleted")),
                // 居民个人 or 非居民个人; NULL: as the employee type says.
-               textColumn(S("TaxStatus"))},
+               textColumn(S("TaxStatus")),
+               // 证件类型 as the tax office names it; NULL: as the ID number says.
+               textColumn(S("IDType"))},
               {},
               {S("CREATE UNIQUE INDEX Employee_ID ON Employee (EmpID)"),
                S("CREATE UNIQUE INDEX Employee_Code ON Employee (EmpID COLLATE FOLD)"),
@@ -459,11 +461,28 @@ bool ensureOperationLog(Database &db)
     return tx.commit();
 }
 
+bool ensureIdType(Database &db)
+{
+    Transaction tx(db);
+    if (!tx.isActive()) {
+        return false;
+    }
+    if (!db.hasColumn(QStringLiteral("Employee"), QStringLiteral("IDType")) &&
+        !db.addColumn(QStringLiteral("Employee"), QStringLiteral("IDType"),
+                      QStringLiteral("TEXT"))) {
+        return false;
+    }
+    if (db.userVersion() < kIdTypeVersion && !db.setUserVersion(kIdTypeVersion)) {
+        return false;
+    }
+    return tx.commit();
+}
+
 bool upgrade(Database &db)
 {
     // Each step moves the file one version up and is safe to repeat.
     return ensureFactIncome(db) && ensureCodeIndexes(db) && ensureSheetKeys(db) &&
-           ensureTodaysLaw(db) && ensureOperationLog(db);
+           ensureTodaysLaw(db) && ensureOperationLog(db) && ensureIdType(db);
 }
 
 } // namespace Schema

@@ -18,9 +18,11 @@ namespace Schema {
 // department codes compared ignoring case (collate FOLD); 4: the keys of the wage sheets and
 // the wage postings (db/SheetKeys.h); 5: withholding under today's law (the settings, the
 // sheets' methods, the employees' status and deductions, the cumulative figures beside the
-// ledger, the band tables of today's law); 6: the operations log (OperationLog).
-constexpr int kCurrentVersion = 6;
+// ledger, the band tables of today's law); 6: the operations log (OperationLog); 7: the
+// employee's 证件类型 (Employee.IDType).
+constexpr int kCurrentVersion = 7;
 constexpr int kTodaysLawVersion = 5;
+constexpr int kIdTypeVersion = 7;
 
 struct Column
 {
@@ -68,5 +70,9 @@ bool ensureTodaysLaw(Database &db);
 
 // The step that adds the operations log, table OperationLog (db/OperationLog.h).
 bool ensureOperationLog(Database &db);
+
+// Step 7: Employee.IDType, the 证件类型 the returns and the e-filing workbook print (empty in
+// every existing row: the type then follows from the ID number).
+bool ensureIdType(Database &db);
 
 } // namespace Schema

@@ -107,6 +107,7 @@ EmployeeRecord EmpRecordToSave(const EmpInput &input, const EmpEditState &state)
     e.endDate = input.inService ? state.storedEndDate : input.departureDate;
     e.deleted = f.deleted;
     e.taxStatus = f.taxStatus.trimmed();
+    e.idType = f.idType.trimmed();
     return e;
 }
 

@@ -8,7 +8,7 @@ namespace {
 
 const QString kRecordColumns = QStringLiteral(
     "select EmpID, EmpName, DeptID, IDCardNo, Sex, EmpType, nationality, Tel, Address, Remark, "
-    "BankName, CardNo, EmpState, StartDate, EndDate, Deleted, TaxStatus from Employee ");
+    "BankName, CardNo, EmpState, StartDate, EndDate, Deleted, TaxStatus, IDType from Employee ");
 
 // In the order of EmployeeListRow::Field, then state and flag.
 const QString kListColumns = QStringLiteral(
@@ -42,7 +42,8 @@ QVariantList recordValues(const EmployeeRecord &e)
             dateValue(e.startDate),
             dateValue(e.endDate),
             e.deleted ? 1 : 0,
-            e.taxStatus.isEmpty() ? QVariant() : QVariant(e.taxStatus)};
+            e.taxStatus.isEmpty() ? QVariant() : QVariant(e.taxStatus),
+            e.idType.isEmpty() ? QVariant() : QVariant(e.idType)};
 }
 
 } // namespace
@@ -77,6 +78,7 @@ std::optional<QList<EmployeeRecord>> EmployeeStore::byId(const QString &empId)
         e.endDate = QDate::fromString(rows->text(r, 14), Qt::ISODate);
         e.deleted = rows->value(r, 15).toLongLong() != 0;
         e.taxStatus = rows->text(r, 16);
+        e.idType = rows->text(r, 17);
         result.append(e);
     }
     return result;
@@ -126,8 +128,8 @@ bool EmployeeStore::insertAll(const QList<EmployeeRecord> &employees)
 {
     Statement st = m_db.prepare(QStringLiteral(
         "insert into Employee (EmpID, EmpName, DeptID, IDCardNo, Sex, EmpType, nationality, Tel, "
-        "Address, Remark, BankName, CardNo, EmpState, StartDate, EndDate, Deleted, TaxStatus) "
-        "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        "Address, Remark, BankName, CardNo, EmpState, StartDate, EndDate, Deleted, TaxStatus, "
+        "IDType) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     if (!st.isValid()) {
         return false;
     }
@@ -163,8 +165,8 @@ bool EmployeeStore::update(const EmployeeRecord &e)
     return m_db.exec(QStringLiteral("update Employee set EmpName = ?, DeptID = ?, IDCardNo = ?, "
                                     "Sex = ?, EmpType = ?, nationality = ?, Tel = ?, Address = ?, "
                                     "Remark = ?, BankName = ?, CardNo = ?, EmpState = ?, "
-                                    "StartDate = ?, EndDate = ?, Deleted = ?, TaxStatus = ? "
-                                    "where EmpID = ?"),
+                                    "StartDate = ?, EndDate = ?, Deleted = ?, TaxStatus = ?, "
+                                    "IDType = ? where EmpID = ?"),
                      values);
 }
 
@@ -172,6 +174,13 @@ bool EmployeeStore::setTaxStatus(const QString &empId, const QString &status)
 {
     return m_db.exec(QStringLiteral("update Employee set TaxStatus = ? where EmpID = ?"),
                      {status.isEmpty() ? QVariant() : QVariant(status), empId}) &&
+           m_db.changes() == 1;
+}
+
+bool EmployeeStore::setIdType(const QString &empId, const QString &idType)
+{
+    return m_db.exec(QStringLiteral("update Employee set IDType = ? where EmpID = ?"),
+                     {idType.isEmpty() ? QVariant() : QVariant(idType), empId}) &&
            m_db.changes() == 1;
 }
 

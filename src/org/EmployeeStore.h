@@ -37,6 +37,8 @@ public:
     bool remove(const QString &empId);
     // 纳税人身份 of the row with this code (empty: as the employee type says).
     bool setTaxStatus(const QString &empId, const QString &status);
+    // 证件类型; empty: as the ID number says again.
+    bool setIdType(const QString &empId, const QString &idType);
     bool move(const QString &empId, const QString &deptId);
 
     // The employees of every department whose hierarchical code begins with levelIdPrefix

@@ -44,6 +44,7 @@ struct EmployeeRecord
     QDate endDate;
     bool deleted = false;
     QString taxStatus; // 纳税人身份 as stored; empty: as the employee type says
+    QString idType;    // 证件类型 as stored; empty: as the ID number says (org/IdType.h)
 };
 
 // What the employee pickers hand back.

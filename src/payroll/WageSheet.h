@@ -60,6 +60,9 @@ public:
     bool isCumulative() const { return m_withholding.isCumulative(); }
     const WithholdingFigures *withholdingOf(int index) const;
     bool isBonusMerged(int index) const;
+    // What the row's withholding is computed from besides its amounts (its year so far, the
+    // employee's profile, the way its bonus is taxed).
+    WageTaxContext taxContextOf(int index) const { return m_withholding.contextOf(row(index)); }
     // "奖金并入工资": the row's bonus taxed with the month's income (true) or on its own; the
     // row is computed again and saved. Refusals as the window shows them.
     bool setBonusMerged(MessageService &messages, int index, bool merged);

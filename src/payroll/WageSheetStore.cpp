@@ -275,6 +275,35 @@ WageSheetStore::amountsByEmployee(const QStringList &columns, int year, int mont
     return rows;
 }
 
+std::optional<QHash<QString, std::vector<Money>>>
+WageSheetStore::postedSums(const QStringList &columns, int year, int month)
+{
+    const QStringList have = m_db.columns(QStringLiteral("Wage"));
+    QString sql = QStringLiteral("select EmpId");
+    for (const QString &name : columns) {
+        sql += ContainsColumn(have, name) ? QStringLiteral(", sum(%1)").arg(QuoteIdent(name))
+                                          : QStringLiteral(", 0");
+    }
+    sql += QStringLiteral(" from Wage where WageYear = ? and WageMonth = ? and WageState = ? "
+                          "group by EmpId");
+    Statement st = m_db.prepare(sql);
+    if (!st.isValid() || !st.bindAll({year, month, WageText::Posted})) {
+        return std::nullopt;
+    }
+    QHash<QString, std::vector<Money>> sums;
+    while (st.next()) {
+        std::vector<Money> amounts(std::size_t(columns.size()));
+        for (int c = 0; c < columns.size(); ++c) {
+            amounts[std::size_t(c)] = moneyAt(st, 1 + c);
+        }
+        sums.insert(st.text(0), std::move(amounts));
+    }
+    if (!st.ok()) {
+        return std::nullopt;
+    }
+    return sums;
+}
+
 std::optional<std::vector<PostingRow>> WageSheetStore::postingRows(int year, int month, int run)
 {
     const QStringList have = m_db.columns(QStringLiteral("Wage"));

@@ -5,6 +5,7 @@
 #include "tax/TaxLedgerWriter.h"
 #include "tax/TaxMethod.h"
 
+#include <QHash>
 #include <QString>
 
 #include <QSet>
@@ -99,6 +100,11 @@ public:
     std::optional<std::vector<std::pair<QString, std::vector<Money>>>>
     amountsByEmployee(const QStringList &columns, int year, int month, int run);
     std::optional<std::vector<PostingRow>> postingRows(int year, int month, int run);
+    // The sums of some columns over every posted row of a month, by the employee code as the
+    // rows hold it (the ledger's codes are the same): what the 2019 return and the e-filing
+    // workbook list of the funds.
+    std::optional<QHash<QString, std::vector<Money>>> postedSums(const QStringList &columns,
+                                                                 int year, int month);
 
     // The method a sheet was generated with (the delivered one when none is recorded).
     std::optional<TaxMethod> sheetMethod(int year, int month, int run);

@@ -5,21 +5,20 @@
 #include <QPageSize>
 #include <QPainter>
 
-namespace {
-// A4 landscape.
-constexpr double kPaperHeight = 210.0;
-} // namespace
-
 QPageLayout ReturnForm::pageLayout() const
 {
-    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, margins(),
+    return QPageLayout(QPageSize(paperSize()), orientation(), margins() * drawingScale(),
                        QPageLayout::Millimeter);
 }
 
 double ReturnForm::pageHeight() const
 {
+    const QSizeF paper = QPageSize(paperSize()).size(QPageSize::Millimeter);
+    const double height = orientation() == QPageLayout::Landscape
+                              ? qMin(paper.width(), paper.height())
+                              : qMax(paper.width(), paper.height());
     const QMarginsF m = margins();
-    return kPaperHeight - m.top() - m.bottom();
+    return height / drawingScale() - m.top() - m.bottom();
 }
 
 PageBands ReturnForm::bands() const
@@ -39,6 +38,8 @@ void ReturnForm::render(QPainter &painter, int index) const
         return;
     }
     const PagePlan &page = m_pages.pages[size_t(index)];
+    painter.save();
+    painter.scale(drawingScale(), drawingScale());
     FormCanvas canvas(painter);
     const int pageNo = index + 1;
     drawHeader(canvas, pageNo);
@@ -51,6 +52,7 @@ void ReturnForm::render(QPainter &painter, int index) const
         drawClosing(canvas, y);
     }
     drawFooter(canvas, pageNo, pageHeight());
+    painter.restore();
 }
 
 void ReturnForm::drawFooter(FormCanvas &, int, double) const

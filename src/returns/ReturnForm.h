@@ -4,6 +4,7 @@
 
 #include <QMarginsF>
 #include <QPageLayout>
+#include <QPageSize>
 #include <QString>
 
 class FormCanvas;
@@ -13,8 +14,10 @@ class QPainter;
 // printer and PDF files. A form is laid out when it is made (the dry run counting the pages,
 // then the real run) and then drawn page by page; nothing of a page is kept once it is drawn.
 //
-// Subclasses give the bands of their form (heights in millimetres, A4 landscape) and draw
-// them; this class places them on the pages.
+// Subclasses give the bands of their form (heights in millimetres, A4 landscape unless they
+// say otherwise) and draw them; this class places them on the pages. A form drawn for a larger
+// paper may be printed smaller (drawingScale): it is laid out in its own millimetres and every
+// page is drawn scaled onto the paper, margins included.
 class ReturnForm
 {
 public:
@@ -37,7 +40,11 @@ protected:
     // The two layout runs; each form calls it once its rows are in place.
     void layOut();
 
-    virtual QMarginsF margins() const = 0; // millimetres
+    virtual QMarginsF margins() const = 0; // millimetres of the form
+    virtual QPageSize::PageSizeId paperSize() const { return QPageSize::A4; }
+    virtual QPageLayout::Orientation orientation() const { return QPageLayout::Landscape; }
+    // The paper's millimetres per millimetre of the form.
+    virtual double drawingScale() const { return 1.0; }
     virtual int rowCount() const = 0;
     virtual RowLimits rowLimits() const = 0;
     virtual double headerHeight(bool firstPage) const = 0;

@@ -11,6 +11,7 @@ struct WithholdingAgent
 {
     QString name;
     QString number;
+    QString taxNumber; // 税号: the 纳税人识别号 (统一社会信用代码) of today's return
 };
 
 // What a return prints besides its rows: its title (the region first when title.ini asks for

@@ -97,6 +97,24 @@ TEST_F(PdfFileTest, IdeographsFiguresAndBlanksReadBackAsDrawn)
     }
 }
 
+TEST_F(PdfFileTest, TheFileIsTheOwnersOnlyAlsoWhenItReplacesAnother)
+{
+    const QFont cjk = face("Noto Serif CJK SC");
+    const QString fresh = path("fresh.pdf");
+    ASSERT_TRUE(WritePdfFile(fresh, linesOf({{cjk, QStringLiteral("工资")}})));
+    constexpr auto kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    EXPECT_EQ(QFile::permissions(fresh) & 0x7077, kOwnerOnly);
+    // A file everybody could read before is written over the owner's only.
+    const QString old = path("old.pdf");
+    QFile previous(old);
+    ASSERT_TRUE(previous.open(QIODevice::WriteOnly));
+    previous.close();
+    ASSERT_TRUE(QFile::setPermissions(old, kOwnerOnly | QFileDevice::ReadGroup |
+                                               QFileDevice::ReadOther));
+    ASSERT_TRUE(WritePdfFile(old, linesOf({{cjk, QStringLiteral("工资")}})));
+    EXPECT_EQ(QFile::permissions(old) & 0x7077, kOwnerOnly);
+}
+
 TEST_F(PdfFileTest, ARadicalDrawnOnPurposeStaysARadical)
 {
     // The map says what was drawn, not what a glyph "usually" stands for.

@@ -2,9 +2,6 @@
 
 #include "db/Database.h"
 
-#include <QGuiApplication>
-#include <QProcess>
-#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -44,44 +41,4 @@ void AddTaxedRows(Database &db, int n, const QString &empType)
     }
 }
 
-namespace {
 
-QString run(const QString &program, const QStringList &args)
-{
-    QProcess p;
-    p.start(program, args);
-    EXPECT_TRUE(p.waitForFinished(60000)) << program.toStdString();
-    EXPECT_EQ(p.exitCode(), 0) << program.toStdString() << ": "
-                               << p.readAllStandardError().toStdString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-} // namespace
-
-QString PdfText(const QString &path)
-{
-    EnsureGuiApplication();
-    return run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-}
-
-int PdfPageCount(const QString &path)
-{
-    const QString info = run(QStringLiteral("pdfinfo"), {path});
-    const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
-}
-
-void EnsureGuiApplication()
-{
-    if (QGuiApplication::instance()) {
-        return;
-    }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    static int argc = 1;
-    static char name[] = "test_returns";
-    static char *argv[] = {name, nullptr};
-    // Left to the end of the process: fonts cached by the renderer outlive every test.
-    new QGuiApplication(argc, argv);
-}

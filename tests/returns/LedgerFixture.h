@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PdfReadBack.h"
+
 #include "base/Money.h"
 
 #include <QString>
@@ -33,11 +35,3 @@ void AddLedgerRow(Database &db, const LedgerRow &row);
 // Rows enough to give a report `n` rows with its total row: n - 1 taxed rows of September
 // 2005, card numbers in the order they are added.
 void AddTaxedRows(Database &db, int n, const QString &empType = QStringLiteral("中方"));
-
-// The text of a PDF file exactly as pdftotext gives it (with -layout): what a viewer's search
-// and copy find.
-QString PdfText(const QString &path);
-int PdfPageCount(const QString &path);
-
-// Rendering needs a GUI application (fonts); made once for the whole test program.
-void EnsureGuiApplication();

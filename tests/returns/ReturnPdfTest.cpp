@@ -19,7 +19,7 @@
 
 namespace {
 
-const WithholdingAgent kAgent{QStringLiteral("北京某某有限公司"), QStringLiteral("110000123")};
+const WithholdingAgent kAgent{QStringLiteral("北京某某有限公司"), QStringLiteral("110000123"), {}};
 
 // pdftotext spaces the words of a line as it likes: texts are compared without blanks.
 QString squeezed(QString text)

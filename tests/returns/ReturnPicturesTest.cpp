@@ -51,7 +51,7 @@ TEST(ReturnPictures, WriteTheFourForms)
     TestApp app;
     addMonth(app.db());
     ASSERT_TRUE(WritePrintTitleSettings({QStringLiteral("北京市"), true}));
-    const WithholdingAgent agent{QStringLiteral("北方机械厂"), QStringLiteral("110108000012345")};
+    const WithholdingAgent agent{QStringLiteral("北方机械厂"), QStringLiteral("110108000012345"), {}};
     const std::pair<ReturnKind, const char *> kinds[] = {
         {ReturnKind::Withholding, "withholding"}, {ReturnKind::PaymentDetail, "payment-detail"}};
     for (const auto &[kind, name] : kinds) {

@@ -190,6 +190,39 @@ private slots:
                  QStringLiteral("居民个人"));
     }
 
+    void theIdTypeIsTheEmployeesOwnOrFollowsHisNumber()
+    {
+        const auto stored = [&] {
+            return f->app()
+                .scalar(QStringLiteral("select IDType from Employee where EmpID = 'E1'"))
+                .toString();
+        };
+        {
+            EmployeeDialog d(f->db(), f->messages());
+            QVERIFY(d.openForModify(QStringLiteral("E1")));
+            QCOMPARE(d.idTypeCombo()->currentText(), QStringLiteral("按证件号码"));
+            QCOMPARE(d.idTypeCombo()->count(), 9);
+            d.idTypeCombo()->setCurrentText(QStringLiteral("港澳居民来往内地通行证"));
+            QVERIFY(d.pressOk());
+        }
+        QCOMPARE(stored(), QStringLiteral("港澳居民来往内地通行证"));
+        // A type this program does not list, written by another one, is shown and kept.
+        f->app().exec(QStringLiteral("update Employee set IDType = '军官证' where EmpID = 'E1'"));
+        {
+            EmployeeDialog d(f->db(), f->messages());
+            QVERIFY(d.openForModify(QStringLiteral("E1")));
+            QCOMPARE(d.idTypeCombo()->currentText(), QStringLiteral("军官证"));
+            QVERIFY(d.pressOk());
+            QCOMPARE(stored(), QStringLiteral("军官证"));
+            QVERIFY(d.openForModify(QStringLiteral("E1")));
+            d.idTypeCombo()->setCurrentIndex(0);
+            QVERIFY(d.pressOk());
+        }
+        QVERIFY(f->app()
+                    .scalar(QStringLiteral("select IDType from Employee where EmpID = 'E1'"))
+                    .isNull());
+    }
+
     void aNewEmployeeHasHisDeductionsOnceSaved()
     {
         EmployeeDialog d(f->db(), f->messages());

@@ -78,7 +78,8 @@ private slots:
                  (QStringList{QStringLiteral("企业基本信息"), QStringLiteral("部门人员维护"),
                               QStringLiteral("工资项目设定"), QStringLiteral("其他设置")}));
         QCOMPARE(entries(topMenu(w, QStringLiteral("工资管理"))),
-                 (QStringList{QStringLiteral("工资计算"), QStringLiteral("工资过账"), QStringLiteral("补发工资"),
+                 (QStringList{QStringLiteral("工资计算"), QStringLiteral("工资过账"), QStringLiteral("打印工资条"),
+                              QStringLiteral("补发工资"),
                               QStringLiteral("补发工资过账"), QStringLiteral("补发工资查询"),
                               QStringLiteral("工资查询 ▸ 个人工资"), QStringLiteral("工资查询 ▸ 三项基金"),
                               QStringLiteral("工资报表 ▸ 工资单"), QStringLiteral("工资报表 ▸ 部门工资汇总"),
@@ -89,6 +90,8 @@ private slots:
                               QStringLiteral("纳税申报 ▸ 中方《支付个人收入明细表》"),
                               QStringLiteral("纳税申报 ▸ 外方《扣缴个人所得税报告表》"),
                               QStringLiteral("纳税申报 ▸ 外方《支付个人收入明细表》"),
+                              QStringLiteral("纳税申报 ▸ 《个人所得税扣缴申报表》（2019年起）"),
+                              QStringLiteral("导出扣缴申报数据"),
                               QStringLiteral("空白报表 ▸ 《扣缴个人所得税报告表》"),
                               QStringLiteral("空白报表 ▸ 《支付个人收入明细表》"),
                               QStringLiteral("税务查询 ▸ 高收入查询"), QStringLiteral("税务查询 ▸ 个人支出明细"),

@@ -120,9 +120,10 @@ private slots:
         QVERIFY(f.db().hasColumn(QStringLiteral("Wage"), QStringLiteral("岗位津贴")));
         QCOMPARE(t.w.windowTitle(), QStringLiteral("工资计算"));
         QCOMPARE(t.w.objectName(), QStringLiteral("WageSheetWindow"));
-        QCOMPARE(captions(t.w), (QStringList{"数据导入(&I)", "工资生成(&P)", "过账(&Z)",
-                                             "一次性奖金", "添加临时人员", "删除临时人员",
-                                             "清除草稿数据", "输出Excel", "工资浏览", "关闭(&C)"}));
+        QCOMPARE(captions(t.w),
+                 (QStringList{"数据导入(&I)", "工资生成(&P)", "过账(&Z)", "一次性奖金",
+                              "奖金并入工资", "年终奖筹划", "添加临时人员", "删除临时人员",
+                              "清除草稿数据", "输出Excel", "打印工资条", "工资浏览", "关闭(&C)"}));
         QTreeWidgetItem *root = t.w.tree()->topLevelItem(0);
         QCOMPARE(root->text(0), QStringLiteral("北方机械厂"));
         QCOMPARE(root->childCount(), 3);

@@ -3,6 +3,7 @@
 #include "base/FileDialogs.h"
 #include "base/MessageService.h"
 #include "maintenance/BackupRestore.h"
+#include "widgets/WaitCursor.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -33,13 +34,6 @@ QGroupBox *fileGroup(QWidget *parent, const QString &label, QLineEdit *&edit,
     h->addWidget(action);
     return group;
 }
-
-// The hourglass while files are copied.
-struct WaitCursor
-{
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 } // namespace
 

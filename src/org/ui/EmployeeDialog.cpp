@@ -5,6 +5,7 @@
 #include "widgets/EditHelpers.h"
 #include "org/DepartmentStore.h"
 #include "org/ui/SpecialDeductionPage.h"
+#include "org/IdType.h"
 #include "tax/TaxStatus.h"
 
 #include <QComboBox>
@@ -61,6 +62,13 @@ void EmployeeDialog::build()
     m_status = new QComboBox(page);
     m_status->setObjectName(QStringLiteral("cboTaxStatus"));
     m_status->addItems(TaxStatusNames());
+    m_idType = new QComboBox(page);
+    m_idType->setObjectName(QStringLiteral("cboIdType"));
+    // The first entry stores nothing: the type then follows the number as it is changed.
+    m_idType->addItem(QStringLiteral("按证件号码"), QString());
+    for (const QString &name : IdTypeNames()) {
+        m_idType->addItem(name, name);
+    }
     m_idCard = edit();
     m_nationality = edit();
     m_tel = edit();
@@ -80,6 +88,7 @@ void EmployeeDialog::build()
     place(4, 0, QStringLiteral("银行名称:"), m_bank);
     place(4, 1, QStringLiteral("银行卡号:"), m_card);
     place(5, 0, QStringLiteral("纳税人身份:"), m_status);
+    place(5, 1, QStringLiteral("证件类型:"), m_idType);
 
     auto *group = new QGroupBox(QStringLiteral("人员状态:"), page);
     auto *g = new QGridLayout(group);
@@ -127,7 +136,8 @@ void EmployeeDialog::build()
     setTabOrder(m_tel, m_bank);
     setTabOrder(m_bank, m_card);
     setTabOrder(m_card, m_status);
-    setTabOrder(m_status, m_inService);
+    setTabOrder(m_status, m_idType);
+    setTabOrder(m_idType, m_inService);
     setTabOrder(m_inService, m_entry);
     setTabOrder(m_entry, m_departed);
     setTabOrder(m_departed, m_departure);
@@ -224,6 +234,11 @@ bool EmployeeDialog::openForModify(const QString &empId)
     }
     m_nationality->setText(e.nationality);
     m_status->setCurrentText(TaxStatusName(TaxStatusOf(e.taxStatus, e.empType)));
+    // A type the list does not know (written by another program) is kept as it is.
+    if (m_idType->findData(e.idType) < 0) {
+        m_idType->addItem(e.idType, e.idType);
+    }
+    m_idType->setCurrentIndex(m_idType->findData(e.idType));
     m_deductions->setEmployee(e.empId, Today().year());
     m_name->setFocus();
     return true;
@@ -245,6 +260,7 @@ EmpInput EmployeeDialog::input() const
     in.fields.address = m_address->text();
     in.fields.remark = m_remark->text();
     in.fields.taxStatus = m_status->currentText();
+    in.fields.idType = m_idType->currentData().toString();
     in.inService = m_inService->isChecked();
     in.entryDate = m_entry->date();
     in.departureDate = m_departure->date();

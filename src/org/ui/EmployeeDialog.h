@@ -45,6 +45,7 @@ public:
     QLineEdit *addressEdit() const { return m_address; }
     QLineEdit *remarkEdit() const { return m_remark; }
     QComboBox *statusCombo() const { return m_status; }
+    QComboBox *idTypeCombo() const { return m_idType; }
     QTabWidget *pages() const { return m_pages; }
     SpecialDeductionPage *deductionPage() const { return m_deductions; }
 
@@ -79,6 +80,7 @@ private:
     QLineEdit *m_address = nullptr;
     QLineEdit *m_remark = nullptr;
     QComboBox *m_status = nullptr;
+    QComboBox *m_idType = nullptr;
     QTabWidget *m_pages = nullptr;
     SpecialDeductionPage *m_deductions = nullptr;
 };

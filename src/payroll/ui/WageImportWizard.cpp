@@ -18,21 +18,12 @@
 #include "payroll/ui/ImportSheetPage.h"
 #include "payroll/ui/ImportStartLinePage.h"
 #include "widgets/EditHelpers.h"
+#include "widgets/WaitCursor.h"
 
 #include <QApplication>
 #include <QFileInfo>
 
 namespace {
-
-// Reading a large file takes a moment; the clerk sees the hourglass meanwhile.
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
 
 const QString FileFilter = QStringLiteral("文本文件 (*.txt *.csv);;Excel文件 (*.xls *.xlsx)");
 

@@ -1,5 +1,6 @@
 #include "payroll/ui/WageSheetWindow.h"
 
+#include "base/AppEnv.h"
 #include "base/MessageService.h"
 #include "org/DepartmentStore.h"
 #include "org/DeptTree.h"
@@ -14,10 +15,12 @@
 #include "payroll/WageSheetStore.h"
 #include "payroll/ui/PostingDateDialog.h"
 #include "payroll/ui/WageImportWizard.h"
+#include "payroll/ui/BonusPlanDialog.h"
 #include "payroll/ui/WageCellDelegate.h"
 #include "widgets/ColumnWidths.h"
 #include "widgets/ProgressWindow.h"
 #include "widgets/QtFileDialogs.h"
+#include "widgets/WaitCursor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -42,15 +45,6 @@ constexpr int DeptNameRole = Qt::UserRole + 1;
 // The narrowest a column gets (the figures' width); wider where its title needs it.
 constexpr int kColumnWidth = 60;
 
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
-
 } // namespace
 
 WageSheetWindow::WageSheetWindow(Database &db, const TaxRates &rates, MessageService &messages,
@@ -71,6 +65,9 @@ WageSheetWindow::WageSheetWindow(Database &db, const TaxRates &rates, MessageSer
     };
     hooks.selectTempEmp = [this, corpName](QWidget *parent) {
         return SelectTempEmp(m_db, m_messages, corpName, parent);
+    };
+    hooks.planBonuses = [this](WageSheet &sheet, QWidget *parent) {
+        return ShowBonusPlan(sheet, m_messages, parent);
     };
     hooks.importWageData = [this](QWidget *parent) {
         QtFileDialogs files;
@@ -129,20 +126,16 @@ void WageSheetWindow::buildUi()
     m_mergeBonus->setVisible(false);
     connect(m_mergeBonus, &QAction::triggered, this, &WageSheetWindow::mergeBonus);
     m_actions << m_mergeBonus;
+    command(QStringLiteral("年终奖筹划"), &WageSheetWindow::planBonuses);
     command(QStringLiteral("添加临时人员"), &WageSheetWindow::addTempStaff);
     command(QStringLiteral("删除临时人员"), &WageSheetWindow::removeTempStaff);
     command(QStringLiteral("清除草稿数据"), &WageSheetWindow::clearDrafts);
     bar->addSeparator();
     command(QStringLiteral("输出Excel"), &WageSheetWindow::exportSheet);
+    command(QStringLiteral("打印工资条"), &WageSheetWindow::printPayslips);
     command(QStringLiteral("工资浏览"), &WageSheetWindow::browse);
     bar->addSeparator();
     command(QStringLiteral("关闭(&C)"), &WageSheetWindow::closeWindow);
-    auto *spacer = new QWidget(bar);
-    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    bar->addWidget(spacer);
-    m_period = new QLabel(bar);
-    m_period->setObjectName(QStringLiteral("periodLabel"));
-    bar->addWidget(m_period);
 
     m_tree = new QTreeWidget(this);
     m_tree->setObjectName(QStringLiteral("deptTree"));
@@ -194,6 +187,11 @@ void WageSheetWindow::buildUi()
     m_count->setObjectName(QStringLiteral("countLabel"));
     status->addWidget(caption);
     status->addWidget(m_count, 1);
+    // The month, its state and its method, at the right of the status line: the toolbar has
+    // no room left for them on a screen 1280 wide.
+    m_period = new QLabel(status);
+    m_period->setObjectName(QStringLiteral("periodLabel"));
+    status->addPermanentWidget(m_period);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -303,6 +301,31 @@ void WageSheetWindow::mergeBonus()
     }
     m_model->setBonusMerged(m_messages, row, wanted);
     showBonusWay();
+}
+
+void WageSheetWindow::planBonuses()
+{
+    // The plan is made from the rows as saved.
+    if (!savePending()) {
+        return;
+    }
+    if (hooks.planBonuses(m_sheet, this)) {
+        m_model->reload();
+    }
+    showBonusWay();
+}
+
+void WageSheetWindow::printPayslips()
+{
+    // A row being typed is on the slips.
+    if (!savePending() || !hooks.printPayslips) {
+        return;
+    }
+    const SheetPeriod &p = m_sheet.period();
+    const QDate today = Today();
+    hooks.printPayslips(p.isOpen() ? YearMonth{p.year, p.month}
+                                   : YearMonth{today.year(), today.month()},
+                        this);
 }
 
 void WageSheetWindow::applyColumns()

@@ -44,6 +44,11 @@ public:
         std::function<std::optional<RdEmployee>(QWidget *parent)> selectTempEmp;
         // "数据导入向导": the month whose rows were written, or nothing.
         std::function<std::optional<ImportedMonth>(QWidget *parent)> importWageData;
+        // "打印工资条" for a month (the one shown, else today's); set by the program, which
+        // knows the payslips' dialog.
+        std::function<void(YearMonth month, QWidget *parent)> printPayslips;
+        // "年终奖筹划" over the sheet; true when it saved a row. The planner when not set.
+        std::function<bool(WageSheet &sheet, QWidget *parent)> planBonuses;
         // Where long runs report; the progress window when not set.
         Progress *progress = nullptr;
     };
@@ -61,10 +66,12 @@ public:
     void post();            // "过账(&Z)"
     void showBonus();       // "一次性奖金"
     void mergeBonus();      // "奖金并入工资" (the current row, as the action is checked)
+    void planBonuses();     // "年终奖筹划"
     void addTempStaff();    // "添加临时人员"
     void removeTempStaff(); // "删除临时人员"
     void clearDrafts();     // "清除草稿数据"
     void exportSheet();     // "输出Excel"
+    void printPayslips();   // "打印工资条"
     void browse();          // "工资浏览"
     void closeWindow();     // "关闭(&C)"
 

@@ -2,6 +2,7 @@
 
 #include "base/AppEnv.h"
 #include "widgets/EditHelpers.h"
+#include "widgets/WaitCursor.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -12,20 +13,6 @@
 #include <QShortcut>
 #include <QSpinBox>
 #include <QVBoxLayout>
-
-namespace {
-
-// The database-wait cursor, restored whatever happens.
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
-
-} // namespace
 
 QueryWindow::QueryWindow(Database &db, MessageService &messages, FileOpener &opener,
                          const Frame &frame, QWidget *parent)

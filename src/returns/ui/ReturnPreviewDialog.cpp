@@ -9,12 +9,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QPaintEngine>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QToolBar>
 
 ReturnPreviewDialog::ReturnPreviewDialog(const ReturnForm &form, FileDialogs &files,
                                          MessageService &messages, QWidget *parent)
-    : QPrintPreviewDialog(parent), m_form(form), m_files(files), m_messages(messages)
+    : QPrintPreviewDialog(parent), m_form(&form), m_files(files), m_messages(messages)
 {
     setObjectName(QStringLiteral("ReturnPreviewDialog"));
     setWindowTitle(form.jobTitle());
@@ -35,6 +36,22 @@ ReturnPreviewDialog::ReturnPreviewDialog(const ReturnForm &form, FileDialogs &fi
     setWindowState(Qt::WindowMaximized);
 }
 
+void ReturnPreviewDialog::setForm(const ReturnForm &form)
+{
+    m_form = &form;
+    printer()->setPageLayout(form.pageLayout());
+    if (auto *widget = findChild<QPrintPreviewWidget *>()) {
+        widget->updatePreview();
+    }
+}
+
+void ReturnPreviewDialog::addToolAction(QAction *action)
+{
+    if (auto *bar = findChild<QToolBar *>()) {
+        bar->insertAction(m_exportPdf, action);
+    }
+}
+
 void ReturnPreviewDialog::print(QPrinter &target)
 {
     // Printing to a PDF file writes it as "导出PDF" does, so that its text reads back as
@@ -43,11 +60,11 @@ void ReturnPreviewDialog::print(QPrinter &target)
                            !target.outputFileName().isEmpty() && target.paintEngine() &&
                            target.paintEngine()->type() == QPaintEngine::Pdf;
     if (!toPdfFile) {
-        PrintForm(m_form, target);
+        PrintForm(*m_form, target);
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool written = WriteFormPdf(m_form, target.outputFileName());
+    const bool written = WriteFormPdf(*m_form, target.outputFileName());
     QApplication::restoreOverrideCursor();
     if (!written) {
         m_messages.showError(QStringLiteral("PDF文件保存失败！"));
@@ -57,7 +74,7 @@ void ReturnPreviewDialog::print(QPrinter &target)
 bool ReturnPreviewDialog::exportPdf()
 {
     QString path = m_files.saveFile(QStringLiteral("导出PDF"), QStringLiteral("PDF文件 (*.pdf)"),
-                                    GetAppDir() + m_form.jobTitle() + QStringLiteral(".pdf"));
+                                    GetAppDir() + m_form->jobTitle() + QStringLiteral(".pdf"));
     if (path.isEmpty()) {
         return false;
     }
@@ -65,7 +82,7 @@ bool ReturnPreviewDialog::exportPdf()
         path += QStringLiteral(".pdf");
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool written = WriteFormPdf(m_form, path);
+    const bool written = WriteFormPdf(*m_form, path);
     QApplication::restoreOverrideCursor();
     if (!written) {
         m_messages.showError(QStringLiteral("PDF文件保存失败！"));

@@ -18,13 +18,18 @@ public:
                         QWidget *parent = nullptr);
 
     QAction *exportPdfAction() const { return m_exportPdf; }
+    const ReturnForm &form() const { return *m_form; }
+    // Shows another layout of the same return (the same pages on other paper).
+    void setForm(const ReturnForm &form);
+    // Puts an action of the caller's into the preview's tool bar, before "导出PDF".
+    void addToolAction(QAction *action);
     // Asks for a file and writes the form into it; false when cancelled or not written.
     bool exportPdf();
     // What the preview's print button does with the printer chosen (a printer, or a PDF file).
     void print(QPrinter &target);
 
 private:
-    const ReturnForm &m_form;
+    const ReturnForm *m_form;
     FileDialogs &m_files;
     MessageService &m_messages;
     QAction *m_exportPdf;

@@ -109,6 +109,7 @@ void MainWindow::buildMenus()
     wage->setObjectName(QStringLiteral("menuWage"));
     entry(wage, QStringLiteral("actWageCalc"), QStringLiteral("工资计算"), QStringLiteral("wage"));
     entry(wage, QStringLiteral("actWagePost"), QStringLiteral("工资过账"), QStringLiteral("post"));
+    entry(wage, QStringLiteral("actPayslips"), QStringLiteral("打印工资条"), QStringLiteral("slip"));
     wage->addSeparator();
     entry(wage, QStringLiteral("actReissue"), QStringLiteral("补发工资"));
     entry(wage, QStringLiteral("actReissuePost"), QStringLiteral("补发工资过账"));
@@ -131,6 +132,10 @@ void MainWindow::buildMenus()
     entry(returns, QStringLiteral("actDetailCN"), QStringLiteral("中方《支付个人收入明细表》"), QStringLiteral("detail"));
     entry(returns, QStringLiteral("actReportForeign"), QStringLiteral("外方《扣缴个人所得税报告表》"));
     entry(returns, QStringLiteral("actDetailForeign"), QStringLiteral("外方《支付个人收入明细表》"));
+    returns->addSeparator();
+    entry(returns, QStringLiteral("actReturn2019"), QStringLiteral("《个人所得税扣缴申报表》（2019年起）"),
+          QStringLiteral("report"));
+    entry(tax, QStringLiteral("actEFiling"), QStringLiteral("导出扣缴申报数据"));
     QMenu *blank = tax->addMenu(QStringLiteral("空白报表"));
     entry(blank, QStringLiteral("actBlankReport"), QStringLiteral("《扣缴个人所得税报告表》"));
     entry(blank, QStringLiteral("actBlankDetail"), QStringLiteral("《支付个人收入明细表》"));

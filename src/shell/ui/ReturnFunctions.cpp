@@ -1,6 +1,7 @@
 #include "shell/ui/ReturnFunctions.h"
 
 #include "returns/ui/OpenReturn.h"
+#include "returns/ui/OpenWithholding2019.h"
 #include "shell/Session.h"
 #include "shell/ui/MainWindow.h"
 #include "widgets/PeriodDialog.h"
@@ -15,7 +16,9 @@ void WireReturnFunctions(MainWindow &window, Session &session)
     auto files = std::make_shared<QtFileDialogs>();
     auto context = std::make_shared<ReturnContext>(ReturnContext{
         session.db(), session.messages(), *files,
-        [&session] { return WithholdingAgent{session.corpName, session.obligorNo}; },
+        [&session] {
+            return WithholdingAgent{session.corpName, session.obligorNo, session.taxNo};
+        },
         [](QWidget *parent) -> std::optional<ReturnPeriod> {
             const std::optional<YearMonth> period = SelectPeriod(QString(), parent);
             if (!period) {
@@ -40,6 +43,12 @@ void WireReturnFunctions(MainWindow &window, Session &session)
                         OpenReturn(&window, *context, kind, foreign);
                     });
     }
+    window.wire(QStringLiteral("actReturn2019"), [&window, files, context] {
+        OpenWithholding2019(&window, *context);
+    });
+    window.wire(QStringLiteral("actEFiling"), [&window, files, context] {
+        ExportEFiling(&window, *context);
+    });
     window.wire(QStringLiteral("actBlankReport"), [&window, files, context] {
         OpenBlankReturn(&window, *context, ReturnKind::Withholding);
     });

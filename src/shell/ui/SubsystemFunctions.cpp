@@ -3,11 +3,13 @@
 #include "backpay/ui/BackPayFunctions.h"
 #include "org/ui/OrgBrowserWindow.h"
 #include "otherpay/ui/OtherPayWindow.h"
+#include "base/AppEnv.h"
 #include "shell/Session.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/QueryFunctions.h"
 #include "shell/ui/ReturnFunctions.h"
 #include "payroll/WagePosting.h"
+#include "payslips/ui/PayslipDialog.h"
 #include "payroll/ui/PostingDateDialog.h"
 #include "payroll/ui/WageItemCatalogWindow.h"
 #include "payroll/ui/WageSheetWindow.h"
@@ -62,8 +64,18 @@ void WirePayrollFunctions(MainWindow &window, Session &session)
             !WageSheetWindow::mayOpen(session.db(), session.messages())) {
             return;
         }
-        window.openChild(new WageSheetWindow(session.db(), session.taxRates(), session.messages(),
-                                             opener, session.corpName));
+        auto *wages = new WageSheetWindow(session.db(), session.taxRates(), session.messages(),
+                                          opener, session.corpName);
+        wages->hooks.printPayslips = [&session](YearMonth month, QWidget *parent) {
+            ShowPayslips(session.db(), session.taxRates(), session.messages(), session.corpName,
+                         month, parent);
+        };
+        window.openChild(wages);
+    });
+    window.wire(QStringLiteral("actPayslips"), [&window, &session] {
+        const QDate today = Today();
+        ShowPayslips(session.db(), session.taxRates(), session.messages(), session.corpName,
+                     {today.year(), today.month()}, &window);
     });
     window.wire(QStringLiteral("actWagePost"), [&window, &session] {
         PostLatestDraftHooks hooks;
