@@ -12,6 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-noto-cjk xvfb xauth poppler-utils xlsx2csv
   libgl-dev libxkbcommon-dev
+  libpq-dev postgresql postgresql-client
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -63,6 +63,12 @@ std::optional<Money> BackPayMonthTax(const TaxRates &rates, const QString &empTy
 
 bool RegisterBackPayTax(Database &db, const TaxRates &rates)
 {
+    // The function lives in the file engine's connection; the server has no such hook, and
+    // a call there must refuse, not reach a connection that is not there.
+    if (!db.handle()) {
+        db.setError(QStringLiteral("补发工资的税款只能在本机数据库文件中计算"));
+        return false;
+    }
     auto *data = new FunctionRates;
     data->rates.setRates(TaxRates::Kind::Wage, rates.wage());
     data->rates.setRates(TaxRates::Kind::Foreign, rates.foreign());

@@ -3,6 +3,7 @@
 
 #include "DelayedWriter.h"
 #include "TestApp.h"
+#include "TestServer.h"
 
 #include "base/Password.h"
 #include "db/CompactDatabase.h"
@@ -33,6 +34,7 @@ QStringList filesIn(const QString &dir)
 
 TEST(CompactSafety, AFileNamedNewdbBesideTheDatabaseIsNotItsBusiness)
 {
+    SKIP_ON_SERVER();
     TestApp app;
     app.db().close();
     QFile other(app.dir() + QStringLiteral("newdb.mdb"));
@@ -48,6 +50,7 @@ TEST(CompactSafety, AFileNamedNewdbBesideTheDatabaseIsNotItsBusiness)
 
 TEST(CompactSafety, ADatabaseNamedNewdbSurvivesItsCompaction)
 {
+    SKIP_ON_SERVER();
     TestApp app;
     const QString path = app.dir() + QStringLiteral("newdb.mdb");
     ASSERT_TRUE(CreateDeliveredDatabase(path));
@@ -62,6 +65,7 @@ TEST(CompactSafety, ADatabaseNamedNewdbSurvivesItsCompaction)
 
 TEST(CompactSafety, TheFileKeepsItsModeAndALinkStaysALink)
 {
+    SKIP_ON_SERVER();
     TestApp app;
     app.db().close();
     ASSERT_TRUE(QFile::setPermissions(
@@ -85,6 +89,7 @@ TEST(CompactSafety, TheFileKeepsItsModeAndALinkStaysALink)
 
 TEST(CompactSafety, AWriteCommittedDuringTheCompactionIsKept)
 {
+    SKIP_ON_SERVER();
     TestApp app;
     app.db().close();
     // Another process has written a row and commits it while the compaction runs.
@@ -96,6 +101,7 @@ TEST(CompactSafety, AWriteCommittedDuringTheCompactionIsKept)
 
 TEST(CompactSafety, AConnectionOpenedBeforeTheCompactionCannotWriteIntoTheOldFile)
 {
+    SKIP_ON_SERVER();
     TestApp app;
     // app.db() stays open across the compaction, as a command-line run started before it
     // would: its write must fail rather than land in the file the rename took away.
@@ -111,6 +117,7 @@ TEST(CompactSafety, AConnectionOpenedBeforeTheCompactionCannotWriteIntoTheOldFil
 
 TEST(CompactSafety, ABusyFileIsLeftAloneWithAClearReason)
 {
+    SKIP_ON_SERVER();
     TestApp app;
     app.db().close();
     Database other;

@@ -1,4 +1,5 @@
 #include "TestApp.h"
+#include "TestServer.h"
 
 #include "base/Help.h"
 #include "base/MessageService.h"
@@ -78,6 +79,7 @@ TEST(Export, FailedStatementWritesNothingAndSaysSo)
 
 TEST(Compact, ReplacesTheFileWithAnEncryptedCopyKeepingEverything)
 {
+    SKIP_ON_SERVER();
     TestApp app;
     app.exec(QStringLiteral("insert into Wage (WageYear, EmpId) values (2005, 'a')"));
     app.exec(QStringLiteral("delete from Wage"));
@@ -103,6 +105,7 @@ TEST(Compact, ReplacesTheFileWithAnEncryptedCopyKeepingEverything)
 
 TEST(Compact, FailureLeavesTheOriginal)
 {
+    SKIP_ON_SERVER();
     TestApp app;
     app.db().close();
     QFile f(app.dbPath());

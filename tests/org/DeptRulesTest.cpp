@@ -1,5 +1,6 @@
 #include "OrgFixture.h"
 #include "TestApp.h"
+#include "TestServer.h"
 
 #include "base/MessageService.h"
 #include "base/Password.h"
@@ -217,6 +218,7 @@ TEST_F(DeptRulesTest, FailingQueriesAreReportedAndBlockDeletion)
 
 TEST_F(DeptRulesTest, ASaveIntoAFileAnotherProgramReplacedSaysWhatToDo)
 {
+    SKIP_ON_SERVER();
     // The file is compacted under the open connection, as a scheduled command-line run would.
     ASSERT_TRUE(CompactDatabase(app.dbPath(), DatabasePassword()));
     EXPECT_FALSE(add(QStringLiteral("0001"), QStringLiteral("财务部")).ok());
