@@ -13,7 +13,7 @@
 // totals) on sheets of 100 and of 100,000 rows; the two should cost the same.
 
 #include "PayrollCompany.h"
-#include "RawConnection.h"
+#include "PayrollFloors.h"
 
 #include "base/MessageService.h"
 #include "base/Money.h"
@@ -34,113 +34,10 @@ namespace {
 
 constexpr int kMonthEmployees = 100000;
 using bench::Company;
-using bench::kExtraItems;
-
-// The floor: `rows` rows inserted through the raw API into a fresh file: the year and month,
-// then `texts` text values (the first one a distinct code), then amounts up to `columns`.
-double rawInsertMs(const QString &path, const char *sql, int texts, int columns, int rows)
-{
-    bench::RawConnection db(path);
-    QElapsedTimer timer;
-    timer.start();
-    const std::string text = "部门";
-    const bool inserted = db.insertRows(sql, rows, [&](sqlite3_stmt *st, int i) {
-        sqlite3_bind_int(st, 1, 2005);
-        sqlite3_bind_int(st, 2, 3);
-        bench::bindText(st, 3, "E" + std::to_string(100000 + i));
-        for (int c = 4; c < 3 + texts; ++c) {
-            bench::bindText(st, c, text);
-        }
-        for (int c = 3 + texts; c <= columns; ++c) {
-            sqlite3_bind_int64(st, c, qint64(1000 + i % 5000) * 10000);
-        }
-    });
-    if (!inserted) {
-        qFatal("raw insert failed: %s", db.error());
-    }
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-// A wage row as generation writes it: period, state, employee, department and 19 amounts.
-const char *kRawWage =
-    "insert into Wage (WageYear, WageMonth, EmpId, EmpName, DeptName, EmpType, WageTimes, "
-    "基本工资, 岗位工资, 绩效工资, 交通补贴, 餐费补贴, 病假扣款, 应发工资, 应税工资, 工会会费, "
-    "养老保险金, 医疗保险金, 住房公积金, 实发工资, 减除费用, 应纳税所得额, 适用税率, 速算扣除数, "
-    "纳税额, 一次性奖金) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-    "?, ?, ?, ?, ?)";
-// A ledger row as posting writes it.
-const char *kRawLedger =
-    "insert into TaxIncome (TaxYear, TaxMonth, EmpId, EmpName, TaxDate, EmpType, TaxType, "
-    "EmpCardNo, DeptID, Address, FactIncome, Income, MinusFare, TaxIncome, TaxRate, "
-    "TakeOutMoney, TaxMoney) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
 
 void Month(benchmark::State &state)
 {
-    for (auto _ : state) {
-        state.PauseTiming();
-        Company company(kMonthEmployees);
-        Database &db = company.db;
-        ScriptedMessageService messages;
-        CountingProgress progress;
-        QElapsedTimer timer;
-
-        timer.start();
-        const auto run =
-            GenerateWageSheet(db, company.rates, messages, 2005, 3, {1, false}, false, progress);
-        const double generateMs = double(timer.nsecsElapsed()) / 1e6;
-        if (!run) {
-            state.SkipWithError(qPrintable(messages.lastText()));
-            break;
-        }
-        company.fillAmounts(2005, 3);
-
-        timer.restart();
-        WageSheet sheet(db, company.rates);
-        const bool computed = sheet.load(2005, 3, 1) && sheet.computeAll(messages, progress);
-        const double computeMs = double(timer.nsecsElapsed()) / 1e6;
-        if (!computed) {
-            state.SkipWithError(qPrintable(messages.lastText()));
-            break;
-        }
-        sheet.close();
-
-        timer.restart();
-        const bool posted = PostWageSheet(db, company.rates, messages, QStringLiteral("2005-04-05"),
-                                          2005, 3, 1, progress);
-        const double postMs = double(timer.nsecsElapsed()) / 1e6;
-        if (!posted) {
-            state.SkipWithError(qPrintable(messages.lastText()));
-            break;
-        }
-        const int ledgerRows =
-            db.scalar(QStringLiteral("select count(*) from TaxIncome")).value_or(0).toInt();
-
-        // The floors, on fresh files of the same schema.
-        Company floorWage(0, "floor-wage.mdb");
-        const QString wagePath = floorWage.db.path();
-        for (const auto &item : kExtraItems) {
-            floorWage.db.addColumn(QStringLiteral("Wage"), QString::fromUtf8(item[0]),
-                                   QStringLiteral("MONEY"));
-        }
-        floorWage.db.close();
-        const double floorWageMs = rawInsertMs(wagePath, kRawWage, 4, 26, kMonthEmployees);
-        Company floorLedger(0, "floor-ledger.mdb");
-        const QString ledgerPath = floorLedger.db.path();
-        floorLedger.db.close();
-        const double floorLedgerMs = rawInsertMs(ledgerPath, kRawLedger, 8, 17, ledgerRows);
-        state.ResumeTiming();
-
-        state.counters["generate_ms"] = generateMs;
-        state.counters["compute_ms"] = computeMs;
-        state.counters["post_ms"] = postMs;
-        state.counters["floor_wage_ms"] = floorWageMs;
-        state.counters["floor_ledger_ms"] = floorLedgerMs;
-        state.counters["ledger_rows"] = ledgerRows;
-        state.counters["generate_x"] = generateMs / floorWageMs;
-        state.counters["compute_x"] = computeMs / floorWageMs;
-        state.counters["post_x"] = postMs / floorLedgerMs;
-        state.counters["post_both_x"] = postMs / (floorWageMs + floorLedgerMs);
-    }
+    bench::monthBenchmark(state, kMonthEmployees, 2005, 3, [](Company &) {});
 }
 
 void EditOneRow(benchmark::State &state)

@@ -2,6 +2,7 @@
 
 #include "base/Password.h"
 #include "db/Database.h"
+#include "db/Schema.h"
 
 namespace CliSupport {
 
@@ -11,7 +12,17 @@ bool openDatabase(CliContext &ctx, Database &db)
         ctx.err << "打开数据库失败: " << db.lastError() << '\n';
         return false;
     }
+    bringUpToDate(ctx.err, db);
     return true;
+}
+
+void bringUpToDate(QTextStream &err, Database &db)
+{
+    // The steps the program's login runs: a script may well be the first to open a file
+    // written by an older version.
+    if (db.userVersion() < Schema::kCurrentVersion && !Schema::upgrade(db)) {
+        err << "数据库升级失败！\n" << db.lastError() << '\n';
+    }
 }
 
 namespace {

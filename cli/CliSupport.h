@@ -17,7 +17,12 @@ class Database;
 // the last one was a refusal (exit 2) or a failure (exit 1).
 namespace CliSupport {
 
+// Opens the database of --db (else Halvek.mdb in the application folder) and brings it up to
+// the current schema, as the program's login does.
 bool openDatabase(CliContext &ctx, Database &db);
+// The login's upgrade steps on an open file that is older than the program; a failure is
+// printed and the command goes on (it may need nothing new).
+void bringUpToDate(QTextStream &err, Database &db);
 
 // A listing: the header line, then one line per row, tab-separated; with `csv` RFC 4180 CSV
 // (quoted where needed, CRLF line ends). Tabs and line breaks inside a value would break the

@@ -59,16 +59,18 @@ struct Run
             ctx.err << "打开数据库失败: " << db.lastError() << '\n';
             return false;
         }
-        LoadAllTaxRates(db, rates, messages);
+        CliSupport::bringUpToDate(ctx.err, db);
+        LoadEveryTaxRateSet(db, rates, messages);
         return true;
     }
 
-    // The sheet the command goes on with; refused when no back pay was started.
+    // The sheet the command goes on with; refused when no back pay was started (posting has
+    // its own message for that).
     std::optional<BackPayMonth> sheetPeriod(BackPaySheet &sheet)
     {
         const auto period = sheet.sheetPeriod();
         if (!period) {
-            messages.showInfo(BackPayText::nothingToPost());
+            messages.showInfo(BackPayText::noSheetStarted());
         }
         return period;
     }

@@ -1,10 +1,13 @@
 #include "Command.h"
 
+#include "base/AppEnv.h"
 #include "base/Password.h"
 #include "db/Database.h"
 #include "db/Schema.h"
 #include "db/Sql.h"
+#include "db/SheetKeys.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -16,25 +19,24 @@ int createDatabase(CliContext &ctx)
         return 2;
     }
     const QStringList paths = options.positional();
-    if (paths.size() != 1 || paths.first().trimmed().isEmpty()) {
+    if (paths.size() > 1 || (!paths.isEmpty() && paths.first().trimmed().isEmpty())) {
         return ctx.usageError();
     }
-    const QString path = paths.first();
+    // Without a file: the application folder's own database, the folder made when needed
+    // (an installed program's data folder does not exist before its first start).
+    const QString path =
+        paths.isEmpty() ? GetAppDir() + QStringLiteral("Halvek.mdb") : paths.first();
     if (!IsServerLocation(path) && QFileInfo::exists(path)) {
         ctx.err << "文件已存在: " << path << '\n';
         return 2;
     }
-    Database db;
-    if (!db.create(path, DatabasePassword())) {
-        ctx.err << "创建数据库失败: " << db.lastError() << '\n';
+    if (paths.isEmpty() && !QDir().mkpath(GetAppDir())) {
+        ctx.err << "创建数据库失败: 无法创建目录 " << GetAppDir() << '\n';
         return 1;
     }
-    if (!Schema::createDatabase(db)) {
-        ctx.err << "创建数据库失败: " << db.lastError() << '\n';
-        db.close();
-        if (!IsServerLocation(path)) {
-            QFile::remove(path); // made by create() above
-        }
+    QString error;
+    if (!Schema::createDatabaseFile(path, &error)) {
+        ctx.err << "创建数据库失败: " << error << '\n';
         return 1;
     }
     ctx.out << "已创建 " << path << '\n';
@@ -79,13 +81,19 @@ int checkDatabase(CliContext &ctx)
     for (const QString &table : std::as_const(tables)) {
         ctx.out << "表: " << table << '\n';
     }
+    // Twins stored before the file could refuse them: the clerk should know which months.
+    for (const QString &line : Schema::keyConflicts(db)) {
+        ctx.out << "重复: " << line << '\n';
+    }
     const std::optional<QString> verdict = integrityVerdict(db, tables);
     ctx.out << "检查: " << verdict.value_or(db.lastError()) << '\n';
     return verdict == QLatin1String("ok") ? 0 : 1;
 }
 
-const CliCommand create("create-database", "create-database 文件      创建一个交付状态的新数据库",
-                        createDatabase);
+const CliCommand
+    create("create-database",
+           "create-database [文件]    创建一个交付状态的新数据库（默认为程序目录的 Halvek.mdb）",
+           createDatabase);
 const CliCommand check("check-database", "check-database [文件]      打开数据库，列出其表和版本并检查完整性",
                        checkDatabase);
 

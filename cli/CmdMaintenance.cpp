@@ -13,13 +13,28 @@
 
 namespace {
 
+// --wait 秒: how long restore and compact wait for the other programs to close the file.
+std::optional<int> waitOf(CliContext &ctx, const CliOptions &options)
+{
+    if (!options.has(QStringLiteral("--wait"))) {
+        return kReplaceWaitMs;
+    }
+    bool ok = false;
+    const int seconds = options.value(QStringLiteral("--wait")).toInt(&ok);
+    if (!ok || seconds < 0 || seconds > 86400) {
+        CliSupport::refuse(ctx, QStringLiteral("--wait 应为 0 到 86400 的秒数"));
+        return std::nullopt;
+    }
+    return seconds * 1000;
+}
+
 // The database's folder and the application folder may hold the temporaries of a run that
 // was cut short.
 void removeLeftovers(const QString &database)
 {
     FileReplacement::RemoveLeftovers(
-        QFileInfo(FileReplacement::ResolveLinks(database)).absolutePath());
-    FileReplacement::RemoveLeftovers(GetAppDir());
+        QFileInfo(FileReplacement::ResolveLinks(database)).absolutePath(), database);
+    FileReplacement::RemoveLeftovers(GetAppDir(), database);
 }
 
 int backupCommand(CliContext &ctx)
@@ -50,17 +65,21 @@ int backupCommand(CliContext &ctx)
 
 int restoreCommand(CliContext &ctx)
 {
-    CliOptions options({QStringLiteral("--db")});
+    CliOptions options({QStringLiteral("--db"), QStringLiteral("--wait")});
     if (!ctx.parse(options)) {
         return 2;
     }
     if (options.positional().size() != 1 || options.positional().first().trimmed().isEmpty()) {
         return ctx.usageError();
     }
+    const auto wait = waitOf(ctx, options);
+    if (!wait) {
+        return 2;
+    }
     const QString database = CliArgs::databasePath(options);
     removeLeftovers(database);
     CliMessages messages(ctx.err);
-    switch (RestoreDatabase(database, options.positional().first(), messages)) {
+    switch (RestoreDatabase(database, options.positional().first(), messages, *wait)) {
     case RestoreResult::Restored:
         ctx.out << "自动备份: " << AutoBackupPath(LastAutoBackupNumber()) << '\n';
         return 0;
@@ -77,17 +96,21 @@ int restoreCommand(CliContext &ctx)
 
 int compactCommand(CliContext &ctx)
 {
-    CliOptions options({QStringLiteral("--db")});
+    CliOptions options({QStringLiteral("--db"), QStringLiteral("--wait")});
     if (!ctx.parse(options)) {
         return 2;
     }
     if (!options.positional().isEmpty()) {
         return ctx.usageError();
     }
+    const auto wait = waitOf(ctx, options);
+    if (!wait) {
+        return 2;
+    }
     const QString database = CliArgs::databasePath(options);
     removeLeftovers(database);
     QString error;
-    if (!CompactDatabase(database, DatabasePassword(), &error)) {
+    if (!CompactDatabase(database, DatabasePassword(), &error, *wait)) {
         ctx.err << "压缩数据库失败: " << error << '\n';
         return 1;
     }
@@ -98,9 +121,14 @@ int compactCommand(CliContext &ctx)
 const CliCommand backup("backup",
                         "backup 目标文件 [--db 文件] [--overwrite]   备份数据库（副本随即压缩）",
                         backupCommand);
-const CliCommand restore("restore",
-                         "restore 备份文件 [--db 文件]   恢复数据库（先自动备份当前文件）",
-                         restoreCommand);
-const CliCommand compact("compact", "compact [--db 文件]   压缩数据库", compactCommand);
+const CliCommand
+    restore("restore",
+            "restore 备份文件 [--db 文件] [--wait 秒]   恢复数据库（先自动备份当前文件；"
+            "等其他程序关闭数据库，默认30秒）",
+            restoreCommand);
+const CliCommand
+    compact("compact",
+            "compact [--db 文件] [--wait 秒]   压缩数据库（等其他程序关闭数据库，默认30秒）",
+            compactCommand);
 
 } // namespace

@@ -2,6 +2,7 @@
 // messages as the department and employee dialogs. A refusal prints the dialog's message on
 // standard error and exits with 2; a database failure exits with 1.
 
+#include "CliSupport.h"
 #include "Command.h"
 
 #include "base/AppEnv.h"
@@ -58,15 +59,17 @@ bool openDb(CliContext &ctx, const CliOptions &opts, Database &db)
         ctx.err << "打开数据库失败: " << db.lastError() << '\n';
         return false;
     }
+    CliSupport::bringUpToDate(ctx.err, db);
     return true;
 }
 
 // After the program's own message, the engine's words say what went wrong ("database is
-// locked", "attempt to write a readonly database").
+// locked", "attempt to write a readonly database"); the advice the message already gave
+// (failureText) is not said twice.
 int failed(CliContext &ctx, const Database &db, int code = 1)
 {
-    if (code == 1 && !db.lastError().isEmpty()) {
-        ctx.err << db.lastError() << '\n';
+    if (code == 1 && !db.engineError().isEmpty()) {
+        ctx.err << db.engineError() << '\n';
     }
     return code;
 }
@@ -397,9 +400,11 @@ const CliCommand dept("dept",
                       "dept list | add 编号 名称 [--remark 说明] | rename 编号 新名称 | delete 编号"
                       "  [--db 文件]  部门维护",
                       deptCommand);
-const CliCommand emp("emp",
-                     "emp list [--dept 编号] [--all] [--search 文本] | add 编号 姓名 --dept 编号 "
-                     "--idcard 号码 […] | move 编号 部门编号 | import 文件.csv  [--db 文件]  员工维护",
-                     empCommand);
+const CliCommand
+    emp("emp",
+        "emp list [--dept 编号] [--all] [--search 文本] | add 编号 姓名 --dept 编号 "
+        "--idcard 号码 […] | move 编号 部门编号 | import 文件.csv  [--db 文件]  "
+        "员工维护",
+        empCommand);
 
 } // namespace

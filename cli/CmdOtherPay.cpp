@@ -18,6 +18,7 @@
 #include "otherpay/OtherTax.h"
 #include "otherpay/PaymentRules.h"
 #include "tax/TaxRates.h"
+#include "tax/TaxSettings.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ bool openDb(CliContext &ctx, const CliOptions &opts, Database &db)
         ctx.err << "打开数据库失败: " << db.lastError() << '\n';
         return false;
     }
+    CliSupport::bringUpToDate(ctx.err, db);
     return true;
 }
 
@@ -73,13 +75,15 @@ std::optional<PaymentInput> readInput(CliContext &ctx, const CliOptions &opts, D
 {
     if (opts.has(QStringLiteral("--type"))) {
         const QString type = opts.value(QStringLiteral("--type")).trimmed();
-        const auto types = OtherPayStore(db).incomeTypes();
-        if (!types) {
+        const auto dictionary = OtherPayStore(db).incomeTypes();
+        if (!dictionary) {
             ctx.err << OtherPayText::OpenFailed << '\n';
             return std::nullopt;
         }
-        if (!type.isEmpty() && !types->contains(type)) {
-            ctx.err << "未知的收入类型: " << type << "（可用: " << types->join(QStringLiteral("、"))
+        const auto types = OtherIncomeTypes(
+            *dictionary, TaxSettingsStore(db).method().value_or(TaxMethod::Monthly));
+        if (!type.isEmpty() && !types.contains(type)) {
+            ctx.err << "未知的收入类型: " << type << "（可用: " << types.join(QStringLiteral("、"))
                     << "）\n";
             return std::nullopt;
         }
@@ -134,20 +138,32 @@ int saveExit(const PaymentSaveResult &r)
 }
 
 // The rate set the payment's type needs (the others are not read).
-TaxRates ratesFor(Database &db, const QString &taxType)
+TaxRates ratesFor(Database &db, const QString &taxType, const OtherTaxRule &rule)
 {
     TaxRates rates;
-    if (const auto kind = OtherTaxRateKind(taxType)) {
+    if (const auto kind = OtherTaxRateKind(taxType, rule)) {
         rates.load(*kind, db);
     }
     return rates;
+}
+
+// How the payee's payment is taxed: by the method in force and, under today's law, his status
+// as Employee holds it now.
+OtherTaxRule ruleFor(Database &db, const QString &payeeId, const QString &payeeType)
+{
+    OtherTaxRule rule{TaxSettingsStore(db).method().value_or(TaxMethod::Monthly),
+                      DefaultTaxStatus(payeeType)};
+    if (const auto found = OtherPayStore(db).person(payeeId); found && !found->isEmpty()) {
+        rule.status = TaxStatusOf(found->first().taxStatus, found->first().empType);
+    }
+    return rule;
 }
 
 // Saves the command line's values over `shown` (what the panel holds) with the window's checks
 // and tax; `saved` reports the saved payment.
 template <typename Saved>
 int save(CliContext &ctx, const CliOptions &opts, Database &db, const PaymentInput &shown,
-         const PaymentTarget &target, Saved &&saved)
+         const PaymentTarget &target, const OtherTaxRule &rule, Saved &&saved)
 {
     const auto input = readInput(ctx, opts, db, shown);
     if (!input) {
@@ -155,8 +171,8 @@ int save(CliContext &ctx, const CliOptions &opts, Database &db, const PaymentInp
     }
     OtherPayStore store(db);
     StderrMessageService messages;
-    const TaxRates rates = ratesFor(db, input->taxType);
-    const PaymentSaveResult r = SavePayment(store, rates, messages, target, *input);
+    const TaxRates rates = ratesFor(db, input->taxType, rule);
+    const PaymentSaveResult r = SavePayment(store, rates, messages, target, *input, rule);
     if (r.ok()) {
         saved(r);
     }
@@ -193,6 +209,7 @@ int add(CliContext &ctx, const CliOptions &opts, const QStringList &pos)
     empty.taxDate = Today();
     const PaymentTarget target{year, month, 0, person->first()};
     return save(ctx, opts, db, empty, target,
+                ruleFor(db, person->first().empId, person->first().empType),
                 [&](const PaymentSaveResult &r) { ctx.out << r.id << '\n'; });
 }
 
@@ -284,6 +301,7 @@ int edit(CliContext &ctx, const CliOptions &opts, const QStringList &pos)
 {
     const auto edited = [&](Database &db, const OtherPayment &p) {
         return save(ctx, opts, db, shownOf(p), PaymentTarget{p.taxYear, p.taxMonth, p.id, {}},
+                    ruleFor(db, p.empId, p.empType),
                     [&](const PaymentSaveResult &) { ctx.out << "已修改 " << p.id << '\n'; });
     };
     return withPayment(ctx, opts, pos, OtherPayText::NothingToEdit, edited);

@@ -186,7 +186,8 @@ bool refuseSeveral(CliContext &ctx, Database &db, const Parsed &p)
     }
     ctx.err << "有多名员工的姓名包含“" << p.value("--name").trimmed()
             << "”，请用 --emp 指定其中一人:\n";
-    printRow(ctx, {"人员编号", "姓名", "性别", "身份证号", "状态", "国籍"}, p.has("--csv"));
+    // The picker window heads the type column 国籍; here it says what it holds.
+    printRow(ctx, {"人员编号", "姓名", "性别", "身份证号", "状态", "员工类别"}, p.has("--csv"));
     for (const EmpPickRow &e : found.candidates) {
         printRow(
             ctx,

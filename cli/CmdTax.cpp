@@ -7,6 +7,7 @@
 #include "db/Schema.h"
 #include "tax/IncomeTaxCalculator.h"
 #include "tax/TaxRates.h"
+#include "tax/TaxSettings.h"
 #include "tax/TaxTexts.h"
 
 namespace {
@@ -28,7 +29,8 @@ std::optional<Money> readAmount(const QString &text)
 int tax(CliContext &ctx)
 {
     CliOptions args({QStringLiteral("--type"), QStringLiteral("--amount"),
-                     QStringLiteral("--deduction"), QStringLiteral("--db")},
+                     QStringLiteral("--deduction"), QStringLiteral("--db"),
+                     QStringLiteral("--method")},
                     {QStringLiteral("--after-tax"), QStringLiteral("--foreign")});
     if (!ctx.parse(args)) {
         return 2;
@@ -40,10 +42,19 @@ int tax(CliContext &ctx)
 
     CalculatorInput input;
     input.incomeType = args.value(QStringLiteral("--type"));
-    if (!CalculatorIncomeTypes().contains(input.incomeType)) {
+    const QStringList allTypes = CalculatorIncomeTypes(TaxMethod::Cumulative);
+    if (!allTypes.contains(input.incomeType)) {
         ctx.err << "未知的收入类型: " << input.incomeType << "（可用: "
-                << CalculatorIncomeTypes().join(QStringLiteral("、")) << "）\n";
+                << allTypes.join(QStringLiteral("、")) << "）\n";
         return 2;
+    }
+    std::optional<TaxMethod> method;
+    if (args.has(QStringLiteral("--method"))) {
+        method = ParseTaxMethod(args.value(QStringLiteral("--method")));
+        if (!method) {
+            ctx.err << "计税办法只能是“按月计税”或“累计预扣法”！\n";
+            return 2;
+        }
     }
     const QString amountText = args.value(QStringLiteral("--amount"));
     const auto amount = readAmount(amountText);
@@ -61,12 +72,40 @@ int tax(CliContext &ctx)
     input.afterTax = args.has(QStringLiteral("--after-tax"));
     input.chinese = !args.has(QStringLiteral("--foreign"));
     const bool isWage = input.incomeType == CalculatorWageType();
-    if (!isWage &&
-        (args.has(QStringLiteral("--deduction")) || args.has(QStringLiteral("--foreign")))) {
-        ctx.err << "--deduction 和 --foreign 只用于工资、薪金\n";
+
+    // Without --db the rates are those of a database as delivered, made in memory; with it,
+    // those of that file (its deductions may have been changed), and its tax method unless
+    // --method names one.
+    Database db;
+    const QString path = args.value(QStringLiteral("--db"));
+    const bool opened = path.isEmpty()
+                            ? db.create(QStringLiteral(":memory:"), QString()) && Schema::createDatabase(db)
+                            : db.open(path, DatabasePassword());
+    if (!opened) {
+        ctx.err << "打开数据库失败: " << db.lastError() << '\n';
+        return 1;
+    }
+    input.method = method ? *method : TaxSettingsStore(db).method().value_or(TaxMethod::Monthly);
+    const bool today = input.method == TaxMethod::Cumulative;
+    if (!CalculatorIncomeTypes(input.method).contains(input.incomeType)) {
+        ctx.err << input.incomeType << "只用于累计预扣法\n";
         return 2;
     }
-    input.deduction = input.chinese ? Money::fromYuan(800) : Money::fromYuan(4000);
+    // Today's law taxes every income by the payee's status; the delivered rules only wages.
+    if (!isWage && (args.has(QStringLiteral("--deduction")) ||
+                    (!today && args.has(QStringLiteral("--foreign"))))) {
+        ctx.err << (today ? "--deduction 只用于工资、薪金\n"
+                          : "--deduction 和 --foreign 只用于工资、薪金\n");
+        return 2;
+    }
+    TaxRates rates;
+    if (today) {
+        rates.load(TaxRates::Kind::Annual, db);
+        input.deduction = rates.annual().isLoaded() ? rates.annual().baseMoney()
+                                                     : WithholdingSettings::kDefaultBase;
+    } else {
+        input.deduction = input.chinese ? Money::fromYuan(800) : Money::fromYuan(4000);
+    }
     if (args.has(QStringLiteral("--deduction"))) {
         const QString text = args.value(QStringLiteral("--deduction"));
         const auto deduction = readAmount(text);
@@ -81,18 +120,6 @@ int tax(CliContext &ctx)
         input.deduction = *deduction;
     }
 
-    // Without --db the rates are those of a database as delivered, made in memory; with it,
-    // those of that file (its deductions may have been changed).
-    Database db;
-    const QString path = args.value(QStringLiteral("--db"));
-    const bool opened = path.isEmpty()
-                            ? db.create(QStringLiteral(":memory:"), QString()) && Schema::createDatabase(db)
-                            : db.open(path, DatabasePassword());
-    if (!opened) {
-        ctx.err << "打开数据库失败: " << db.lastError() << '\n';
-        return 1;
-    }
-    TaxRates rates;
     const TaxRates::Kind kind = CalculatorRateKind(input);
     if (!rates.load(kind, db)) {
         ctx.err << TaxRates::failureMessage(kind) << '\n';
@@ -110,7 +137,8 @@ int tax(CliContext &ctx)
 
 const CliCommand command(
     "tax",
-    "tax --type 收入类型 --amount 金额 [--after-tax] [--foreign] [--deduction 金额] [--db 文件]\n"
+    "tax --type 收入类型 --amount 金额 [--after-tax] [--foreign] [--deduction 金额] "
+    "[--method 按月计税|累计预扣法] [--db 文件]\n"
     "                            所得税计算器：应纳税金额及税后（或税前）收入",
     tax);
 

@@ -26,7 +26,8 @@ namespace {
 const QString kUsage = QStringLiteral(
     "wage generate 年 月 [--copy] [--continue|--replace] | set 年 月 员工编号 列 金额 | "
     "add-temp 年 月 员工编号 | remove-temp 年 月 员工编号 | compute 年 月 | clear-drafts | "
-    "show 年 月 [--csv] | post 年 月 --date yyyy-mm-dd  [--db 文件]");
+    "show 年 月 [--csv] | post 年 月 --date yyyy-mm-dd | bonus-merge 年 月 员工编号 yes|no  "
+    "[--db 文件]");
 const QStringList kValued{"--db", "--date"};
 const QStringList kKnown = kValued + QStringList{"--copy", "--continue", "--replace", "--csv"};
 
@@ -40,13 +41,14 @@ struct Run
         if (!CliSupport::openDatabase(ctx, db)) {
             return false;
         }
-        LoadAllTaxRates(db, rates, messages);
+        LoadEveryTaxRateSet(db, rates, messages);
         return true;
     }
 
     // The month's draft sheet, with the catalogue's columns made first as the window does.
-    // Refusals are printed; false then.
-    bool loadDraft(WageSheet &sheet, int year, int month)
+    // Refusals are printed (a posted month with the window's own words for what was to be
+    // done to it); false then.
+    bool loadDraft(WageSheet &sheet, int year, int month, const QString &postedRefusal)
     {
         if (!AddMissingItemColumns(db)) {
             messages.showError(WageText::UpdateWageFailed);
@@ -62,7 +64,7 @@ struct Run
             return false;
         }
         if ((*row)->state != WageText::Draft) {
-            messages.showInfo(WageText::NoChangeToPosted);
+            messages.showInfo(postedRefusal);
             return false;
         }
         if (!sheet.load(year, month, (*row)->times)) {
@@ -70,6 +72,21 @@ struct Run
             return false;
         }
         return true;
+    }
+
+    // The month's draft loaded into `sheet` and the row of the employee typed; -1 after a
+    // refusal or failure was printed, `exitCode` then what the command returns.
+    int draftRow(WageSheet &sheet, int year, int month, const QString &empId, int &exitCode)
+    {
+        if (!loadDraft(sheet, year, month, WageText::NoChangeToPosted)) {
+            exitCode = messages.exitCode();
+            return -1;
+        }
+        const int row = sheet.findEmployee(empId);
+        if (row < 0) {
+            exitCode = CliSupport::refuse(ctx, EmpText::NotFound);
+        }
+        return row;
     }
 
     CliContext &ctx;
@@ -111,24 +128,25 @@ int generate(Run &run, int year, int month)
     }
     if (choice.continues()) {
         ctx.out << QStringLiteral("延用%1年%2月的草稿\n").arg(year).arg(month);
-    } else {
-        ctx.out << QStringLiteral("已生成%1年%2月工资，%3人\n")
-                       .arg(year)
-                       .arg(month)
-                       .arg(progress.steps);
+        return 0;
     }
+    // The rows written: a copy passes over the temporary staff who were not on the last sheet.
+    const auto rows = store.rowCount(year, month, *sheetRun);
+    if (!rows) {
+        run.messages.showError(WageText::DbQueryFailed);
+        return 1;
+    }
+    ctx.out << QStringLiteral("已生成%1年%2月工资，%3人\n").arg(year).arg(month).arg(*rows);
     return 0;
 }
 
 int setAmount(Run &run, int year, int month, const QStringList &pos)
 {
     WageSheet sheet(run.db, run.rates);
-    if (!run.loadDraft(sheet, year, month)) {
-        return run.messages.exitCode();
-    }
-    const int row = sheet.findEmployee(pos[3]);
+    int exitCode = 0;
+    const int row = run.draftRow(sheet, year, month, pos[3], exitCode);
     if (row < 0) {
-        return CliSupport::refuse(run.ctx, EmpText::NotFound);
+        return exitCode;
     }
     const int column = sheet.layout().indexOf(pos[4]);
     if (column < 0 || !sheet.layout().isEditable(column)) {
@@ -142,6 +160,11 @@ int setAmount(Run &run, int year, int month, const QStringList &pos)
         return CliSupport::refuse(run.ctx, TaxText::notAnAmount(pos[5]));
     }
     if (!sheet.setAmount(row, column, *amount)) {
+        // Posted by another program since the sheet was read, or a rule of the bonus: a
+        // refusal like any other.
+        if (sheet.lastErrorWasRefusal()) {
+            return CliSupport::refuse(run.ctx, sheet.lastError());
+        }
         run.messages.showError(sheet.lastError());
         return 1;
     }
@@ -159,7 +182,7 @@ int setAmount(Run &run, int year, int month, const QStringList &pos)
 int addTemp(Run &run, int year, int month, const QString &empId)
 {
     WageSheet sheet(run.db, run.rates);
-    if (!run.loadDraft(sheet, year, month)) {
+    if (!run.loadDraft(sheet, year, month, WageText::NoAddToPosted)) {
         return run.messages.exitCode();
     }
     EmployeeStore employees(run.db);
@@ -184,7 +207,7 @@ int addTemp(Run &run, int year, int month, const QString &empId)
 int removeTemp(Run &run, int year, int month, const QString &empId)
 {
     WageSheet sheet(run.db, run.rates);
-    if (!run.loadDraft(sheet, year, month)) {
+    if (!run.loadDraft(sheet, year, month, WageText::NoDeleteFromPosted)) {
         return run.messages.exitCode();
     }
     const int row = sheet.findEmployee(empId);
@@ -201,7 +224,7 @@ int removeTemp(Run &run, int year, int month, const QString &empId)
 int compute(Run &run, int year, int month)
 {
     WageSheet sheet(run.db, run.rates);
-    if (!run.loadDraft(sheet, year, month)) {
+    if (!run.loadDraft(sheet, year, month, WageText::AlreadyPosted)) {
         return run.messages.exitCode();
     }
     CountingProgress progress;
@@ -273,6 +296,28 @@ int post(Run &run, int year, int month)
     return 0;
 }
 
+int bonusMerge(Run &run, int year, int month, const QStringList &pos)
+{
+    const QString answer = pos[4];
+    if (answer != QLatin1String("yes") && answer != QLatin1String("no")) {
+        return CliSupport::usage(run.ctx, kUsage);
+    }
+    WageSheet sheet(run.db, run.rates);
+    int exitCode = 0;
+    const int row = run.draftRow(sheet, year, month, pos[3], exitCode);
+    if (row < 0) {
+        return exitCode;
+    }
+    if (!sheet.setBonusMerged(run.messages, row, answer == QLatin1String("yes"))) {
+        return run.messages.exitCode();
+    }
+    const WageRow &r = sheet.row(row);
+    run.ctx.out << r.empId() << '\t' << "一次性奖金" << '\t'
+                << (sheet.isBonusMerged(row) ? "并入工资" : "单独计税") << '\t' << "纳税额 "
+                << FormatMoney(r.amount(sheet.layout().column(WageResult::Tax))) << '\n';
+    return 0;
+}
+
 int wageCommand(CliContext &ctx)
 {
     if (!CliSupport::onlyKnownOptions(ctx, kKnown)) {
@@ -282,7 +327,8 @@ int wageCommand(CliContext &ctx)
     const QString sub = pos.value(0);
     static const QHash<QString, int> argCount{
         {"generate", 3}, {"set", 6},          {"add-temp", 4}, {"remove-temp", 4},
-        {"compute", 3},  {"clear-drafts", 1}, {"show", 3},     {"post", 3}};
+        {"compute", 3},  {"clear-drafts", 1}, {"show", 3},     {"post", 3},
+        {"bonus-merge", 5}};
     if (!argCount.contains(sub) || pos.size() != argCount.value(sub)) {
         return CliSupport::usage(ctx, kUsage);
     }
@@ -317,6 +363,9 @@ int wageCommand(CliContext &ctx)
     if (sub == QLatin1String("post")) {
         return post(run, year, month);
     }
+    if (sub == QLatin1String("bonus-merge")) {
+        return bonusMerge(run, year, month, pos);
+    }
     WageSheet sheet(run.db, run.rates);
     if (!sheet.clearDrafts(run.messages)) {
         return run.messages.exitCode();
@@ -326,7 +375,8 @@ int wageCommand(CliContext &ctx)
 }
 
 const CliCommand wage("wage",
-                      "wage generate|set|add-temp|remove-temp|compute|clear-drafts|show|post …  "
+                      "wage generate|set|add-temp|remove-temp|compute|clear-drafts|show|post|"
+                      "bonus-merge …  "
                       "工资计算",
                       wageCommand);
 

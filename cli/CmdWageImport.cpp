@@ -5,19 +5,18 @@
 
 #include "CliSupport.h"
 
-#include "base/Progress.h"
 #include "base/Password.h"
+#include "base/Progress.h"
 #include "db/Database.h"
 #include "payroll/ImportConfig.h"
 #include "payroll/ImportTableStore.h"
 #include "payroll/ImportTextFile.h"
 #include "payroll/ImportTexts.h"
+#include "payroll/PayrollTexts.h"
 #include "payroll/SourceText.h"
 #include "payroll/SourceWorkbook.h"
-#include "payroll/PayrollTexts.h"
 #include "payroll/WageImport.h"
 #include "payroll/WageItemRules.h"
-#include "payroll/WageSheet.h"
 #include "tax/TaxRates.h"
 
 #include <QHash>
@@ -92,7 +91,7 @@ std::variant<Source, int> readWorkbook(CliContext &ctx, const CliOptions &a, con
     }
     auto table = book->readSheet(sheet);
     if (!table) {
-        ctx.err << ImportText::SheetOpenFailed << '\n';
+        ctx.err << SheetReadFailure(book.get()) << '\n';
         return 1;
     }
     Source source{std::move(*table), {}};
@@ -105,9 +104,10 @@ std::variant<Source, int> readWorkbook(CliContext &ctx, const CliOptions &a, con
 std::variant<Source, int> readText(CliContext &ctx, MessageService &messages, const CliOptions &a,
                                    const QString &path, const std::optional<ImportConfig> &config)
 {
-    const auto text = ReadSourceText(path);
+    bool tooLarge = false;
+    const auto text = ReadSourceText(path, &tooLarge);
     if (!text) {
-        ctx.err << ImportText::TextOpenFailed << '\n';
+        ctx.err << (tooLarge ? ImportText::TextTooLarge : ImportText::TextOpenFailed) << '\n';
         return 1;
     }
     TextImportSettings settings{QStringLiteral(","), QStringLiteral("\""), 1};
@@ -200,8 +200,9 @@ int wageImport(CliContext &ctx)
         ctx.err << "打开数据库失败: " << db.lastError() << '\n';
         return 1;
     }
+    CliSupport::bringUpToDate(ctx.err, db);
     TaxRates rates;
-    LoadAllTaxRates(db, rates, messages);
+    LoadEveryTaxRateSet(db, rates, messages);
     // The catalogue's items are columns of Wage before anything is paired with them, as the
     // wage window makes them when it opens.
     if (!AddMissingItemColumns(db)) {
@@ -209,7 +210,8 @@ int wageImport(CliContext &ctx)
         return 1;
     }
     WageImportStore store(db);
-    switch (CheckImportMonth(store, messages, *year, *month)) {
+    const ImportMonthCheck agreed = CheckImportMonth(store, messages, *year, *month);
+    switch (agreed) {
     case ImportMonthCheck::Failed:
         return 1;
     case ImportMonthCheck::Refused:
@@ -225,7 +227,10 @@ int wageImport(CliContext &ctx)
         return *code;
     }
     const Source &source = std::get<Source>(read);
-    if (!ImportTableStore(db).fill(source.table)) {
+    // From the copy into importE to the computed month, one unit: a refusal or a kill
+    // anywhere leaves the file as it was.
+    Transaction tx(db);
+    if (!tx.isActive() || !ImportTableStore(db).fill(source.table)) {
         ctx.err << ImportText::CopyFailed << '\n';
         return 1;
     }
@@ -234,29 +239,29 @@ int wageImport(CliContext &ctx)
         return 2;
     }
     CountingProgress progress;
-    switch (WriteWageImport(db, messages, *year, *month, *rows, progress)) {
+    switch (ImportWageMonth(db, rates, messages, *year, *month, agreed, *rows, progress, path)) {
     case ImportWriteResult::Duplicates:
         ctx.err << "重复的人员编号: " << rows->duplicates.join(QStringLiteral("、")) << '\n';
+        return 2;
+    case ImportWriteResult::Refused:
         return 2;
     case ImportWriteResult::Failed:
         return 1;
     case ImportWriteResult::Written:
         break;
     }
-    ctx.out << QStringLiteral("已导入%1年%2月的工资数据: %3行").arg(*year).arg(*month).arg(
-                   qint64(rows->rows.size()));
+    if (!tx.commit()) {
+        messages.showError(ImportText::WriteFailed);
+        ctx.err << db.lastError() << '\n';
+        return 1;
+    }
+    const qint64 written = qint64(rows->rows.size());
+    ctx.out << QStringLiteral("已导入%1年%2月的工资数据: %3行").arg(*year).arg(*month).arg(written);
     if (rows->unknownRows > 0) {
         ctx.out << QStringLiteral("（%1行的人员编号没有对应的员工，未导入）").arg(rows->unknownRows);
     }
     ctx.out << '\n';
-
-    // Then the month is computed, as the wage window does after the wizard.
-    WageSheet sheet(db, rates);
-    CountingProgress computed;
-    if (!ComputeImportedMonth(sheet, messages, computed, ImportedMonth{*year, *month})) {
-        return messages.exitCode();
-    }
-    ctx.out << QStringLiteral("已计算%1年%2月工资，%3人\n").arg(*year).arg(*month).arg(computed.steps);
+    ctx.out << QStringLiteral("已计算%1年%2月工资，%3人\n").arg(*year).arg(*month).arg(written);
     return 0;
 }
 

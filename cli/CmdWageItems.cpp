@@ -10,10 +10,10 @@
 namespace {
 
 const QString kUsage = QStringLiteral(
-    "item list | add 名称 --type 类型 [--remark 说明] [--unused] | edit 名称 [--rename 新名称] "
+    "item list [--csv] | add 名称 --type 类型 [--remark 说明] [--unused] | edit 名称 [--rename 新名称] "
     "[--type 类型] [--remark 说明] [--in-use|--unused] | delete 名称  [--db 文件]");
 const QStringList kValued{"--db", "--type", "--remark", "--rename"};
-const QStringList kKnown = kValued + QStringList{"--unused", "--in-use"};
+const QStringList kKnown = kValued + QStringList{"--unused", "--in-use", "--csv"};
 
 std::optional<RdWageItem> findItem(WageItemStore &store, const QString &name)
 {
@@ -31,7 +31,7 @@ QString offeredType(WageItemStore &store, const QString &type)
     return store.itemTypes().value_or(QStringList{}).contains(type) ? type : QString();
 }
 
-int list(CliContext &ctx, WageItemStore &store)
+int list(CliContext &ctx, WageItemStore &store, bool csv)
 {
     const auto items = store.items();
     if (!items) {
@@ -44,7 +44,7 @@ int list(CliContext &ctx, WageItemStore &store)
                             i.ReadOnly ? "是" : "否"};
     }
     CliSupport::printListing(ctx.out, {"项目名称", "项目类型", "项目描述", "是否启用", "是否只读"},
-                             rows, false);
+                             rows, csv);
     return 0;
 }
 
@@ -68,7 +68,7 @@ int itemCommand(CliContext &ctx)
     WageItemStore store(db);
     CliMessages messages(ctx.err);
     if (sub == QLatin1String("list")) {
-        return list(ctx, store);
+        return list(ctx, store, CliArgs::flag(ctx.args, "--csv"));
     }
     const QString name = pos[1];
     if (sub == QLatin1String("add")) {
@@ -120,7 +120,7 @@ int itemCommand(CliContext &ctx)
 }
 
 const CliCommand item("item",
-                      "item list | add 名称 --type 类型 | edit 名称 … | delete 名称  工资项目设定",
+                      "item list [--csv] | add 名称 --type 类型 | edit 名称 … | delete 名称  工资项目设定",
                       itemCommand);
 
 } // namespace

@@ -3,6 +3,9 @@
 #include "Command.h"
 
 #include "base/AppEnv.h"
+#include "base/AppFolder.h"
+#include "base/BuildInfo.h"
+#include "db/OperationLog.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -66,7 +69,8 @@ int main(int argc, char *argv[])
     QTextStream err(stderr);
 
     const auto printUsage = [&](QTextStream &to) {
-        to << "用法: corvane-cli [--home 目录] 命令 [参数]\n";
+        to << "用法: corvane-cli [--home 目录] 命令 [参数]\n"
+              "      corvane-cli --version\n";
         for (const CliEntry &c : cliCommands()) {
             to << "  " << c.usage << '\n';
         }
@@ -79,7 +83,8 @@ int main(int argc, char *argv[])
         const QString &a = args.at(first);
         if (a == QLatin1String("--home")) {
             first += 2; // its value follows
-        } else if (a.startsWith(QLatin1String("--")) && a != QLatin1String("--help")) {
+        } else if (a.startsWith(QLatin1String("--")) && a != QLatin1String("--help") &&
+                   a != QLatin1String("--version")) {
             ++first;
         } else {
             break;
@@ -96,8 +101,14 @@ int main(int argc, char *argv[])
         global.has(QStringLiteral("--home"))
             ? QStringList{QStringLiteral("--home"), global.value(QStringLiteral("--home"))}
             : QStringList{};
-    SetAppDir(ResolveAppDir(home, QCoreApplication::applicationDirPath()));
+    SetAppDir(ChooseAppDir(home, QCoreApplication::applicationDirPath()));
+    SetLogActor({SystemUserName(), LogOrigin::CommandLine});
     args = args.mid(first);
+
+    if (args.size() == 1 && args.first() == QLatin1String("--version")) {
+        out << "corvane-cli " << ProgramVersion() << '\n';
+        return 0;
+    }
 
     if (args.isEmpty() || args.first() == QLatin1String("--help")
         || args.first() == QLatin1String("help")) {

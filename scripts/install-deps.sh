@@ -10,7 +10,8 @@ PACKAGES=(
   libsqlcipher-dev sqlcipher
   libxlsxwriter-dev libminizip-dev libfreexl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  fonts-noto-cjk xvfb xauth poppler-utils xlsx2csv
+  fonts-noto-cjk qt6-translations-l10n xvfb xauth poppler-utils xlsx2csv
+  lintian
   libgl-dev libxkbcommon-dev
   libpq-dev postgresql postgresql-client
 )

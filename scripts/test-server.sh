@@ -20,7 +20,8 @@ fi
 
 as_owner() {
   if [ "$(id -u)" -eq 0 ]; then
-    runuser -u postgres -- "$@"
+    # From / : the checkout may be a folder the postgres user cannot enter.
+    (cd / && runuser -u postgres -- "$@")
   else
     "$@"
   fi
@@ -31,15 +32,17 @@ start)
   mkdir -p "$dir"
   if [ "$(id -u)" -eq 0 ]; then chown postgres "$dir"; fi
   owner=$( [ "$(id -u)" -eq 0 ] && echo postgres || id -un )
-  as_owner "$bindir/initdb" -D "$dir/data" -E UTF8 --locale=C.UTF-8 -U "$owner" -A trust >"$dir/initdb.log" 2>&1
+  as_owner "$bindir/initdb" -D "$dir/data" -E UTF8 --locale=C.UTF-8 -U "$owner" -A trust >"$dir/initdb.log" 2>&1 ||
+    { cat "$dir/initdb.log" >&2; exit 1; }
   cat >"$dir/data/pg_hba.conf" <<HBA
 local all corvane_password scram-sha-256
 local all all trust
 HBA
   # Throwaway data: nothing needs to survive a crash, so nothing waits for the disk.
-  as_owner "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -s \
+  # -w -t 60: a server that does not come up fails the run within a minute, never hangs it.
+  as_owner "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 -s \
     -o "-c listen_addresses='' -k $dir -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=200" \
-    start
+    start || { cat "$dir/server.log" >&2 || true; exit 1; }
   echo "postgresql:///postgres?host=$dir&user=$owner"
   ;;
 stop)

@@ -3,10 +3,15 @@
 #include "backpay/BackPaySheetStore.h"
 #include "backpay/BackPayTax.h"
 #include "backpay/BackPayTexts.h"
+#include "backpay/BackPayView.h"
+#include "backpay/CumulativeBackPay.h"
 #include "base/MessageService.h"
 #include "base/Progress.h"
 #include "db/Database.h"
+#include "db/OperationLog.h"
 #include "db/Sql.h"
+#include "tax/CumulativeLedger.h"
+#include "tax/TaxRates.h"
 
 namespace {
 
@@ -39,7 +44,7 @@ bool writeMonths(Database &db, const BackPayMonth &period, const BackPayMonths &
 }
 
 bool writeLedger(Database &db, const BackPayMonth &period, const BackPayMonths &months,
-                 const QDate &postingDate)
+                 const QDate &postingDate, bool cumulative)
 {
     QStringList backPay;
     QStringList taxes;
@@ -48,7 +53,8 @@ bool writeLedger(Database &db, const BackPayMonth &period, const BackPayMonths &
         taxes << BackPayTaxSql(m);
     }
     const QString total = u'(' + backPay.join(QStringLiteral(" + ")) + u')';
-    const QString tax = u'(' + taxes.join(QStringLiteral(" + ")) + u')';
+    const QString tax = cumulative ? CumulativeBackPayTaxSql(total)
+                                   : u'(' + taxes.join(QStringLiteral(" + ")) + u')';
     const QString sql =
         QStringLiteral("insert into TaxIncome (TaxYear, TaxMonth, TaxType, EmpId, EmpName, "
                        "EmpCardNo, EmpType, DeptID, Address, FactIncome, Income, TaxMoney, "
@@ -57,6 +63,38 @@ bool writeLedger(Database &db, const BackPayMonth &period, const BackPayMonths &
                        "join Employee e on e.EmpID = r.%1 where %2 > 0")
             .arg(QuoteIdent(BackPayText::empIdColumn()), total, tax);
     return db.exec(sql, {period.year, period.month, BackPayText::taxType(), postingDate});
+}
+
+// Beside each ledger row of a cumulative pay period: the year's figures with the back pay.
+bool writeCumulativeRows(Database &db, const BackPayMonth &period, const CumulativeBackPay &figures,
+                         qint64 lastIdBefore)
+{
+    const auto rows = db.query(QStringLiteral("select ID, EmpId, EmpType, Income from TaxIncome "
+                                              "where ID > ? and TaxYear = ? and TaxMonth = ? and "
+                                              "TaxType = ? order by ID"),
+                               {lastIdBefore, period.year, period.month, BackPayText::taxType()});
+    if (!rows) {
+        return false;
+    }
+    CumulativeLedger ledger(db);
+    for (int r = 0; r < rows->rowCount(); ++r) {
+        const auto f = figures.figures(rows->text(r, 1), rows->text(r, 2), rows->money(r, 3));
+        if (!f) {
+            db.setError(TaxRates::failureMessage(TaxRates::Kind::Annual));
+            return false;
+        }
+        if (!ledger.insert({rows->value(r, 0).toLongLong(), period.year, period.month,
+                            rows->text(r, 1), *f})) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<qint64> lastLedgerId(Database &db)
+{
+    const auto id = db.scalar(QStringLiteral("select coalesce(max(ID), 0) from TaxIncome"));
+    return id ? std::optional<qint64>(id->toLongLong()) : std::nullopt;
 }
 
 } // namespace
@@ -73,7 +111,7 @@ BackPayPostResult PostBackPay(Database &db, const TaxRates &rates, const QDate &
     }
     result.payPeriod = *period;
     const auto months = store.months();
-    if (!months || months->isEmpty() || !RegisterBackPayTax(db, rates)) {
+    if (!months || months->isEmpty()) {
         result.error = db.lastError();
         return result;
     }
@@ -83,8 +121,24 @@ BackPayPostResult PostBackPay(Database &db, const TaxRates &rates, const QDate &
     bool ok = false;
     {
         Transaction tx(db);
-        ok = tx.isActive() && writeMonths(db, *period, *months, progress) &&
-             writeLedger(db, *period, *months, postingDate) && store.clear() && tx.commit();
+        // The pay period's figures are read under the write lock: nobody posts meanwhile.
+        std::shared_ptr<const CumulativeBackPay> figures;
+        const auto cumulative =
+            tx.isActive() ? RegisterBackPayFunctions(db, rates, *period, &figures) : std::nullopt;
+        const auto lastId = cumulative ? lastLedgerId(db) : std::nullopt;
+        const auto staff = lastId ? store.rowCount() : std::nullopt;
+        ok = staff && writeMonths(db, *period, *months, progress) &&
+             writeLedger(db, *period, *months, postingDate, *cumulative) &&
+             (!*cumulative || writeCumulativeRows(db, *period, *figures, *lastId)) &&
+             store.clear() &&
+             LogOperation(db, LogKind::BackPayPosted,
+                          QStringLiteral("%1年%2月，%3人，补发%4个月，过账日期%5")
+                              .arg(period->year)
+                              .arg(period->month)
+                              .arg(*staff)
+                              .arg(months->size())
+                              .arg(postingDate.toString(QStringLiteral("yyyy-MM-dd")))) &&
+             tx.commit();
     }
     progress.finish();
     if (ok) {

@@ -5,6 +5,7 @@
 #include "base/MessageService.h"
 #include "base/TextHelpers.h"
 #include "db/Database.h"
+#include "db/OperationLog.h"
 #include "org/DepartmentStore.h"
 #include "org/DeptRules.h"
 #include "org/EmpRules.h"
@@ -208,8 +209,10 @@ std::optional<Money> BackPaySheet::readAmount(const QString &text)
     const auto amount = TextToMoney(t);
     if (!amount) {
         m_messages.showInfo(TaxText::notAnAmount(t));
+        return std::nullopt;
     }
-    return amount;
+    // Cents, as the sheet shows them: what is stored, taxed and posted is what the clerk sees.
+    return RoundMoney(*amount);
 }
 
 bool BackPaySheet::setBackPay(const QString &empId, const BackPayMonth &month, Money amount)
@@ -229,7 +232,30 @@ bool BackPaySheet::remove(const QString &empId)
 
 bool BackPaySheet::discard()
 {
-    return !m_store.exists() || m_store.clear() || failed();
+    if (!m_store.exists()) {
+        return true;
+    }
+    const auto period = m_store.payPeriod();
+    const auto staff = m_store.rowCount();
+    const QString detail = period && *period && staff ? QStringLiteral("%1年%2月，%3人")
+                                                            .arg((*period)->year)
+                                                            .arg((*period)->month)
+                                                            .arg(*staff)
+                                                      : QString();
+    Transaction tx(m_db);
+    return (tx.isActive() && m_store.clear() &&
+            LogOperation(m_db, LogKind::BackPayDiscarded, detail) && tx.commit()) ||
+           failed();
+}
+
+std::optional<bool> BackPaySheet::prepareTax(bool refresh)
+{
+    if (!refresh && m_cumulative) {
+        return m_cumulative;
+    }
+    const auto period = sheetPeriod();
+    m_cumulative = period ? RegisterBackPayFunctions(m_db, m_rates, *period) : std::nullopt;
+    return m_cumulative;
 }
 
 std::optional<BackPayGrid> BackPaySheet::view()
@@ -238,7 +264,8 @@ std::optional<BackPayGrid> BackPaySheet::view()
     if (!months) {
         return std::nullopt;
     }
-    auto grid = ReadBackPayView(m_db, m_rates, *months);
+    const auto cumulative = prepareTax(true);
+    auto grid = cumulative ? ReadBackPayView(m_db, *months, *cumulative) : std::nullopt;
     if (!grid) {
         failed();
     }
@@ -251,9 +278,21 @@ std::optional<BackPayGrid> BackPaySheet::viewRow(const QString &empId)
     if (!months) {
         return std::nullopt;
     }
-    auto grid = ReadBackPayViewRow(m_db, m_rates, *months, empId);
+    const auto cumulative = prepareTax(false);
+    auto grid = cumulative ? ReadBackPayViewRow(m_db, *months, empId, *cumulative) : std::nullopt;
     if (!grid) {
         failed();
     }
     return grid;
+}
+
+std::optional<QString> BackPaySheet::viewSql()
+{
+    const auto months = this->months();
+    const auto cumulative = months ? prepareTax(true) : std::nullopt;
+    if (!cumulative) {
+        failed();
+        return std::nullopt;
+    }
+    return BackPayViewSql(*months, false, *cumulative);
 }

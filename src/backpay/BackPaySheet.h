@@ -62,8 +62,9 @@ public:
     // or one employee, on the sheet with the bases of every month filled. Nothing on failure.
     std::optional<Added> add(const BackPayStaff &staff);
 
-    // A typed amount: digits with at most one point, fewer than 10 digits before it. Nothing
-    // (and the refusal shown) otherwise; empty text is 0.
+    // A typed amount: digits with at most one point, fewer than 10 digits before it, rounded
+    // to cents (half away from zero). Nothing (and the refusal shown) otherwise; empty text
+    // is 0.
     std::optional<Money> readAmount(const QString &text);
     bool setBackPay(const QString &empId, const BackPayMonth &month, Money amount);
     // "修改整列工资" ("替换") on every row; a column never falls below 0.
@@ -72,15 +73,22 @@ public:
     // Empties the sheet: the pending back pay is given up.
     bool discard();
 
-    // The sheet's view; nothing (and the failure shown) when it cannot be read.
+    // The sheet's view; nothing (and the failure shown) when it cannot be read. The view reads
+    // the pay period's figures afresh (a cumulative pay period: the year's earlier months); a
+    // row's view after an edit uses those read last.
     std::optional<BackPayGrid> view();
     std::optional<BackPayGrid> viewRow(const QString &empId);
+    // The view's statement with what it calls registered, for the export.
+    std::optional<QString> viewSql();
 
 private:
     bool failed();
+    // Registers the tax functions of the pay period; whether it is withheld cumulatively.
+    std::optional<bool> prepareTax(bool refresh);
 
     Database &m_db;
     const TaxRates &m_rates;
     MessageService &m_messages;
     BackPaySheetStore m_store;
+    std::optional<bool> m_cumulative;
 };

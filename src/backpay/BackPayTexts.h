@@ -130,6 +130,11 @@ inline QString askSave()
     return QStringLiteral("您确认保存当前数据吗?");
 }
 
+// The command line, going on with a sheet that was never started.
+inline QString noSheetStarted()
+{
+    return QStringLiteral("尚未开始补发工资，请先开始补发（backpay start）！");
+}
 inline QString nothingToPost()
 {
     return QStringLiteral("无补发工资过账数据！");

@@ -1,6 +1,7 @@
 #include "backpay/BackPayView.h"
 
 #include "backpay/BackPayTax.h"
+#include "backpay/CumulativeBackPay.h"
 #include "backpay/BackPayTexts.h"
 #include "db/Database.h"
 #include "db/Sql.h"
@@ -16,20 +17,22 @@ QString sumOf(const QStringList &terms)
 
 } // namespace
 
-QString BackPayViewSql(const BackPayMonths &months, bool oneEmployee)
+QString BackPayViewSql(const BackPayMonths &months, bool oneEmployee, bool cumulative)
 {
     using namespace BackPayText;
     QStringList select{QStringLiteral("ReissueTemp.*")};
     QStringList backPay;
     QStringList taxes;
     for (const BackPayMonth &m : months) {
-        select << BackPayTaxSql(m) + QStringLiteral(" as ") + QuoteIdent(m.taxColumn());
+        select << (cumulative ? QStringLiteral("0") : BackPayTaxSql(m)) + QStringLiteral(" as ") +
+                      QuoteIdent(m.taxColumn());
         backPay << QuoteIdent(m.backPayColumn());
         taxes << BackPayTaxSql(m);
     }
+    const QString tax = cumulative ? CumulativeBackPayTaxSql(sumOf(backPay)) : sumOf(taxes);
     select << sumOf(backPay) + QStringLiteral(" as ") + QuoteIdent(totalColumn());
-    select << sumOf(taxes) + QStringLiteral(" as ") + QuoteIdent(taxColumn());
-    select << sumOf(backPay) + QStringLiteral(" - ") + sumOf(taxes) + QStringLiteral(" as ") +
+    select << tax + QStringLiteral(" as ") + QuoteIdent(taxColumn());
+    select << sumOf(backPay) + QStringLiteral(" - ") + tax + QStringLiteral(" as ") +
                   QuoteIdent(netColumn());
     return QStringLiteral("select %1 from ReissueTemp%2 order by %3 collate PINYIN, %4")
         .arg(select.join(QStringLiteral(", ")),
@@ -68,13 +71,43 @@ std::optional<BackPayGrid> ReadBackPayView(Database &db, const TaxRates &rates,
     return BackPayGrid::read(db, BackPayViewSql(months), {}, BackPayViewColumns(months));
 }
 
-std::optional<BackPayGrid> ReadBackPayViewRow(Database &db, const TaxRates &rates,
-                                              const BackPayMonths &months, const QString &empId)
+std::optional<BackPayGrid> ReadBackPayView(Database &db, const BackPayMonths &months,
+                                           bool cumulative)
+{
+    return BackPayGrid::read(db, BackPayViewSql(months, false, cumulative), {},
+                             BackPayViewColumns(months));
+}
+
+std::optional<BackPayGrid> ReadBackPayViewRow(Database &db, const BackPayMonths &months,
+                                              const QString &empId, bool cumulative)
+{
+    return BackPayGrid::read(db, BackPayViewSql(months, true, cumulative), {empId},
+                             BackPayViewColumns(months));
+}
+
+std::optional<bool> RegisterBackPayFunctions(Database &db, const TaxRates &rates,
+                                             const BackPayMonth &payPeriod,
+                                             std::shared_ptr<const CumulativeBackPay> *figures)
 {
     if (!RegisterBackPayTax(db, rates)) {
         return std::nullopt;
     }
-    return BackPayGrid::read(db, BackPayViewSql(months, true), {empId}, BackPayViewColumns(months));
+    const auto cumulative = IsCumulativePayPeriod(db, payPeriod);
+    if (!cumulative || !*cumulative) {
+        return cumulative;
+    }
+    auto read = CumulativeBackPay::read(db, rates, payPeriod);
+    if (!read) {
+        return std::nullopt;
+    }
+    auto shared = std::make_shared<const CumulativeBackPay>(std::move(*read));
+    if (!RegisterCumulativeBackPayTax(db, shared)) {
+        return std::nullopt;
+    }
+    if (figures) {
+        *figures = std::move(shared);
+    }
+    return true;
 }
 
 QStringList BackPayViewComputedColumns(const BackPayMonths &months)

@@ -1,7 +1,12 @@
 #include "base/AppEnv.h"
+#include "base/AppFolder.h"
 
+#include "base/BuildInfo.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace {
 
@@ -9,6 +14,12 @@ QString &appDirValue()
 {
     static QString dir;
     return dir;
+}
+
+bool &userDataFolderValue()
+{
+    static bool userData = false;
+    return userData;
 }
 
 std::shared_ptr<Clock> &clockValue()
@@ -38,25 +49,73 @@ QString GetAppDir()
 
 void SetAppDir(const QString &dir)
 {
-    appDirValue() = withSlash(dir);
+    SetAppDir(AppDirChoice{withSlash(dir), false});
 }
 
-QString ResolveAppDir(const QStringList &arguments, const QString &executableDir)
+void SetAppDir(const AppDirChoice &choice)
+{
+    appDirValue() = withSlash(choice.dir);
+    userDataFolderValue() = choice.userDataFolder;
+}
+
+bool AppDirIsUserDataFolder()
+{
+    return userDataFolderValue();
+}
+
+AppDirChoice ChooseAppDir(const QStringList &arguments, const QString &executableDir)
 {
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &a = arguments[i];
         if (a == u"--home" && i + 1 < arguments.size()) {
-            return withSlash(arguments[i + 1]);
+            return {withSlash(arguments[i + 1])};
         }
         if (a.startsWith(u"--home=")) {
-            return withSlash(a.mid(7));
+            return {withSlash(a.mid(7))};
         }
     }
     const QString env = qEnvironmentVariable("CORVANE_HOME");
     if (!env.isEmpty()) {
-        return withSlash(env);
+        return {withSlash(env)};
     }
-    return withSlash(executableDir);
+    return DefaultAppDir(executableDir, QFileInfo(executableDir).isWritable(),
+                         QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+}
+
+QString ResolveAppDir(const QStringList &arguments, const QString &executableDir)
+{
+    return ChooseAppDir(arguments, executableDir).dir;
+}
+
+AppDirChoice DefaultAppDir(const QString &executableDir, bool executableDirWritable,
+                           const QString &dataHome)
+{
+    if (executableDirWritable && InstalledShareDirFor(executableDir).isEmpty()) {
+        return {withSlash(executableDir)};
+    }
+    return {withSlash(dataHome + QStringLiteral("/Corvane")), true};
+}
+
+QString InstalledShareDir()
+{
+    return InstalledShareDirFor(QCoreApplication::applicationDirPath());
+}
+
+QString InstalledShareDirFor(const QString &executableDir)
+{
+    const QString share = withSlash(executableDir + u'/' + InstalledShareFromBin());
+    return QFileInfo(share + QStringLiteral("help")).isDir() ? share : QString();
+}
+
+QString SystemUserName()
+{
+    for (const char *name : {"USER", "LOGNAME", "USERNAME"}) {
+        const QString user = qEnvironmentVariable(name);
+        if (!user.isEmpty()) {
+            return user;
+        }
+    }
+    return QDir::home().dirName();
 }
 
 QDateTime CurrentDateTime()

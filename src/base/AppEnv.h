@@ -11,8 +11,8 @@
 // (and by every test fixture), so that INI files, exports, backups and the weekly
 // compaction can be pointed at a temporary folder and a fixed day.
 
-// The application folder, always ending with "/": the executable's folder, unless
-// `--home DIR` or the environment variable CORVANE_HOME names another.
+// The application folder, always ending with "/": --home DIR, CORVANE_HOME, else the
+// executable's folder or an installed program's data folder (base/AppFolder.h says which).
 QString GetAppDir();
 void SetAppDir(const QString &dir);
 // Works out the application folder from the command line and environment.

@@ -91,6 +91,12 @@ std::optional<QString> ReadUtf8File(const QString &path, QString *error)
         }
         return std::nullopt;
     }
+    if (file.size() > kMaxTextFileBytes) {
+        if (error) {
+            *error = QStringLiteral("文件超过64MB: ") + path;
+        }
+        return std::nullopt;
+    }
     QByteArray bytes = file.readAll();
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         bytes.remove(0, 3);

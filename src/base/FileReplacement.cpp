@@ -1,8 +1,11 @@
 #include "base/FileReplacement.h"
 
+#include "base/TemporaryRecord.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 
 #include <cerrno>
@@ -82,15 +85,38 @@ bool SameFile(const QString &a, const QString &b)
 QString CreateTemporaryBeside(const QString &target)
 {
     const QFileInfo info(target);
-    QByteArray name =
-        QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
-                          QStringLiteral(".corvane-%1-XXXXXX").arg(::getpid()));
-    const int fd = ::mkostemp(name.data(), O_CLOEXEC); // made exclusively, 0600
-    if (fd < 0) {
-        return {};
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QString suffix;
+        for (int i = 0; i < 6; ++i) {
+            suffix += QLatin1Char(letters[QRandomGenerator::system()->bounded(62)]);
+        }
+        const QString name = info.absolutePath() + QStringLiteral("/.") + info.fileName() +
+                             QStringLiteral(".corvane-%1-").arg(::getpid()) + suffix;
+        // On the list before it exists: a crash right after leaves nothing unlisted.
+        TemporaryRecord::add(name);
+        const int fd = ::open(QFile::encodeName(name).constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::close(fd);
+            return name;
+        }
+        TemporaryRecord::strike(name);
+        if (errno != EEXIST) {
+            return {};
+        }
     }
-    ::close(fd);
-    return QFile::decodeName(name);
+    return {};
+}
+
+void Discard(const QString &temp)
+{
+    if (temp.isEmpty()) {
+        return;
+    }
+    QFile::remove(temp);
+    QFile::remove(temp + QStringLiteral("-journal"));
+    TemporaryRecord::strike(temp);
 }
 
 bool IsTemporaryName(const QString &fileName)
@@ -98,13 +124,13 @@ bool IsTemporaryName(const QString &fileName)
     return temporaryPattern().match(fileName).hasMatch();
 }
 
-bool Replace(const QString &temp, const QString &target, QString *error)
+bool Replace(const QString &temp, const QString &target, QString *error, Permissions permissions)
 {
     const auto fail = [&](const QString &why) {
         if (error) {
             *error = why + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
         }
-        QFile::remove(temp);
+        Discard(temp);
         return false;
     };
     const QByteArray tempName = QFile::encodeName(temp);
@@ -112,11 +138,12 @@ bool Replace(const QString &temp, const QString &target, QString *error)
     struct stat old
     {
     };
-    if (::stat(targetName.constData(), &old) == 0) {
-        if (!S_ISREG(old.st_mode)) {
-            errno = EISDIR;
-            return fail(QStringLiteral("目标不是普通文件"));
-        }
+    const bool exists = ::stat(targetName.constData(), &old) == 0;
+    if (exists && !S_ISREG(old.st_mode)) {
+        errno = EISDIR;
+        return fail(QStringLiteral("目标不是普通文件"));
+    }
+    if (exists && permissions == Permissions::OfTarget) {
         if (::chmod(tempName.constData(), old.st_mode & 07777) != 0) {
             return fail(QStringLiteral("无法设置文件权限"));
         }
@@ -133,22 +160,32 @@ bool Replace(const QString &temp, const QString &target, QString *error)
     if (std::rename(tempName.constData(), targetName.constData()) != 0) {
         return fail(QStringLiteral("无法替换文件"));
     }
+    TemporaryRecord::strike(temp);
     // The rename is only durable once the folder is.
     syncPath(QFileInfo(target).absolutePath(), O_RDONLY | O_DIRECTORY);
     return true;
 }
 
-int RemoveLeftovers(const QString &folder)
+int RemoveLeftovers(const QString &folder, const QString &database)
 {
     int removed = 0;
-    const QDir dir(folder);
-    const QStringList names =
-        dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString &name : names) {
-        const auto match = temporaryPattern().match(name);
-        if (match.hasMatch() && !processRuns(match.captured(1).toLongLong()) &&
-            QFile::remove(dir.filePath(name))) {
+    const QString here = QDir(folder).absolutePath();
+    for (const QString &path : TemporaryRecord::entries()) {
+        const QFileInfo info(path);
+        const auto match = temporaryPattern().match(info.fileName());
+        if (info.absolutePath() != here || !match.hasMatch() ||
+            processRuns(match.captured(1).toLongLong())) {
+            continue;
+        }
+        if (!database.isEmpty() && SameFile(path, database)) {
+            continue; // the clerk took it for his database: it is no temporary any more
+        }
+        if (QFile::remove(path)) {
             ++removed;
+        }
+        QFile::remove(path + QStringLiteral("-journal"));
+        if (!QFileInfo::exists(path)) {
+            TemporaryRecord::strike(path);
         }
     }
     return removed;

@@ -8,6 +8,10 @@
 
 #include <xlsxwriter.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 struct WorkbookWriter::Impl
 {
     lxw_workbook *workbook = nullptr;
@@ -20,6 +24,18 @@ struct WorkbookWriter::Impl
 WorkbookWriter::WorkbookWriter(const QString &path, const QString &sheetName) : m(new Impl)
 {
     const QByteArray file = QFile::encodeName(path);
+    // Wages and tax are the clerk's alone: the file is made (or emptied) readable by its owner
+    // only before the writer fills it, so that it is never anybody else's to read, not even
+    // for a moment, and a file that was readable by others no longer is.
+    const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        return;
+    }
+    const bool ownerOnly = ::fchmod(fd, 0600) == 0;
+    ::close(fd);
+    if (!ownerOnly) {
+        return;
+    }
     m->workbook = workbook_new(file.constData());
     if (!m->workbook) {
         return;

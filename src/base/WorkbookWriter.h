@@ -9,7 +9,8 @@
 // Writes one worksheet of a new .xlsx workbook: a header row, then rows of values. Amounts
 // (`Money` values, or integers of ten-thousandths in a column marked as money) become numbers
 // with the format "0.00", other numbers numbers, everything else text; null cells stay empty.
-// Nothing is on disk in a usable state until `close()` returned true.
+// Nothing is on disk in a usable state until `close()` returned true. The file is readable by
+// its owner only (0600), also when it replaces one that was not.
 class WorkbookWriter
 {
 public:

@@ -1,7 +1,9 @@
 #include "db/CompactDatabase.h"
 
 #include "base/FileReplacement.h"
+#include "base/FileUseLock.h"
 #include "db/Database.h"
+#include "db/OperationLog.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -24,7 +26,7 @@ QString reasonOf(const Database &db)
 bool copyChecks(const QString &copy, const QString &password, QString *error)
 {
     Database check;
-    if (!check.open(copy, password)) {
+    if (!check.open(copy, password, Database::Access::Unlisted)) {
         return failWith(error, check.lastError());
     }
     const QString verdict =
@@ -43,14 +45,20 @@ bool TakeWriteLock(Database &keeper, const QString &path, const QString &passwor
 {
     // BEGIN IMMEDIATE takes the engine's write lock at once and, without writing anything,
     // never makes a journal of its own that its roll-back could remove.
-    return keeper.open(path, password) && keeper.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    return keeper.open(path, password, Database::Access::Unlisted) &&
+           keeper.exec(QStringLiteral("BEGIN IMMEDIATE"));
 }
 
-bool CompactDatabase(const QString &path, const QString &password, QString *error)
+bool CompactDatabase(const QString &path, const QString &password, QString *error, int waitMs)
 {
     const QString file = FileReplacement::ResolveLinks(path);
     if (!QFileInfo(file).isFile()) {
         return failWith(error, QStringLiteral("数据库文件不存在: ") + path);
+    }
+    QString lockError;
+    const auto sole = FileUseLock::exclusive(file, waitMs, &lockError);
+    if (!sole) {
+        return failWith(error, lockError.isEmpty() ? DatabaseBusyMessage() : lockError);
     }
     Database keeper;
     if (!TakeWriteLock(keeper, file, password)) {
@@ -65,14 +73,25 @@ bool CompactDatabase(const QString &path, const QString &password, QString *erro
         // A second connection reads while the keeper holds the write lock: readers are
         // let in, writers are not.
         Database reader;
-        ok = reader.open(file, password) && reader.exportCopy(copy, password);
+        ok = reader.open(file, password, Database::Access::Unlisted) &&
+             reader.exportCopy(copy, password);
         if (!ok) {
             failWith(error, reasonOf(reader));
         }
     }
+    if (ok) {
+        // The line goes into the copy, which becomes the file: no compaction without its
+        // line, no line for one that failed.
+        Database compacted;
+        ok = compacted.open(copy, password, Database::Access::Unlisted) &&
+             LogOperation(compacted, LogKind::Compaction, QString());
+        if (!ok) {
+            failWith(error, compacted.lastError());
+        }
+    }
     ok = ok && copyChecks(copy, password, error);
     if (!ok) {
-        QFile::remove(copy);
+        FileReplacement::Discard(copy);
         return false;
     }
     return FileReplacement::Replace(copy, file, error);
@@ -85,8 +104,10 @@ bool WriteDatabaseCopy(const QString &source, const QString &target, const QStri
     if (FileReplacement::SameFile(source, file)) {
         return failWith(error, QStringLiteral("目标文件就是数据库文件本身"));
     }
+    // A copy that replaces nothing of the source: it need not wait for anyone, and a restore
+    // that holds the source exclusively makes its automatic copy through here.
     Database from;
-    if (!from.open(source, password)) {
+    if (!from.open(source, password, Database::Access::Unlisted)) {
         return failWith(error, reasonOf(from));
     }
     const QString copy = FileReplacement::CreateTemporaryBeside(file);
@@ -95,21 +116,21 @@ bool WriteDatabaseCopy(const QString &source, const QString &target, const QStri
     }
     if (!from.copyPagesTo(copy, password)) {
         failWith(error, reasonOf(from));
-        QFile::remove(copy);
+        FileReplacement::Discard(copy);
         return false;
     }
     if (compact) {
         // The copy is ours alone: compacting it in place touches nobody. A failure leaves
         // the uncompacted (complete) copy.
         Database db;
-        if (db.open(copy, password)) {
+        if (db.open(copy, password, Database::Access::Unlisted)) {
             db.exec(QStringLiteral("VACUUM"));
         }
     }
     if (!copyChecks(copy, password, error)) {
-        QFile::remove(copy);
-        QFile::remove(copy + QStringLiteral("-journal"));
+        FileReplacement::Discard(copy);
         return false;
     }
-    return FileReplacement::Replace(copy, file, error);
+    // A copy of the clerk's data is his alone, also where it replaces a file others could read.
+    return FileReplacement::Replace(copy, file, error, FileReplacement::Permissions::OwnerOnly);
 }

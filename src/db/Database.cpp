@@ -1,5 +1,6 @@
 #include "db/Database.h"
 
+#include "base/FileUseLock.h"
 #include "db/PgConnection.h"
 #include "db/Sql.h"
 #include "db/SqliteConnection.h"
@@ -162,6 +163,8 @@ std::optional<SqlResult> Statement::readAll()
 
 // ---------------------------------------------------------------------------- Database
 
+Database::Database() = default;
+
 Database::~Database()
 {
     close();
@@ -230,12 +233,29 @@ bool Database::openLocation(const QString &path, const QString &password, Access
 
 bool Database::open(const QString &path, const QString &password, Access access)
 {
-    if (!IsServerLocation(path) && (path.trimmed().isEmpty() || !QFileInfo(path).isFile())) {
-        close();
+    close();
+    if (IsServerLocation(path)) {
+        return openLocation(path, password, access, false);
+    }
+    if (path.trimmed().isEmpty() || !QFileInfo(path).isFile()) {
         setError(QStringLiteral("数据库文件不存在: ") + path);
         return false;
     }
-    return openLocation(path, password, access, false);
+    // Counted as a user of the file before the engine opens it: a compaction or restore that
+    // is replacing it finishes first, and none starts while this connection is open.
+    std::unique_ptr<FileUseLock> use;
+    if (access == Access::ReadWrite) {
+        use = FileUseLock::share(path, m_busyTimeoutMs);
+        if (!use) {
+            engineFailed(QStringLiteral("数据库文件正在被其他程序压缩或恢复"), 0, DbFailure::Busy);
+            return false;
+        }
+    }
+    if (!openLocation(path, password, access, false)) {
+        return false;
+    }
+    m_use = std::move(use);
+    return true;
 }
 
 bool Database::openConnection(const QString &connectionString)
@@ -279,6 +299,7 @@ bool Database::create(const QString &path, const QString &password)
 void Database::close()
 {
     m_connection.reset();
+    m_use.reset(); // only once the engine has let go of the file
     m_savepointDepth = 0;
 }
 
@@ -347,6 +368,11 @@ bool Database::indexExists(const QString &index)
     return m_connection && m_connection->indexExists(index);
 }
 
+bool Database::indexIsUnique(const QString &index)
+{
+    return m_connection && m_connection->indexIsUnique(index);
+}
+
 QStringList Database::columns(const QString &table)
 {
     return m_connection ? m_connection->columns(table) : QStringList();
@@ -364,8 +390,8 @@ bool Database::hasColumn(const QString &table, const QString &column)
 
 bool Database::addColumn(const QString &table, const QString &column, const QString &declaration)
 {
-    return exec(QStringLiteral("ALTER TABLE ") + QuoteIdent(table) + QStringLiteral(" ADD COLUMN ")
-                + QuoteIdent(column) + u' ' + declaration);
+    return exec(QStringLiteral("ALTER TABLE ") + QuoteIdent(table) +
+                QStringLiteral(" ADD COLUMN ") + QuoteIdent(column) + u' ' + declaration);
 }
 
 bool Database::dropColumn(const QString &table, const QString &column)

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+class FileUseLock;
 struct sqlite3;
 class Database;
 
@@ -54,8 +55,7 @@ public:
 
 private:
     friend class Database;
-    Statement(Database *db, std::unique_ptr<DbStatement> stmt)
-        : m_db(db), m_stmt(std::move(stmt))
+    Statement(Database *db, std::unique_ptr<DbStatement> stmt) : m_db(db), m_stmt(std::move(stmt))
     {
     }
     bool step();
@@ -78,12 +78,16 @@ QString ServerUnreachableMessage();
 class Database : public DbErrorSink
 {
 public:
-    Database() = default;
+    Database();
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
     ~Database();
 
-    enum class Access { ReadWrite, ReadOnly };
+    // ReadWrite connections are counted as users of the file (FileUseLock): compaction and
+    // restore wait until they have closed. Unlisted is read-write without being counted: the
+    // connections of compaction, backup and restore themselves, on the file they are replacing
+    // or on copies (and, in tests, a program too old to know about the count).
+    enum class Access { ReadWrite, ReadOnly, Unlisted };
 
     // How long a statement waits for another connection (this process or another) that holds
     // the file locked, before it fails with "database is locked".
@@ -91,8 +95,9 @@ public:
 
     // Opens an existing file with the database password. A missing file, a wrong password
     // or a file that is not an encrypted database of ours fails; so does a file another
-    // connection keeps locked past the busy timeout (then lastErrorWasBusy() is true).
-    // ReadOnly is for inspection: nothing is written, not even a leftover journal rolled back.
+    // connection keeps locked, or that is being compacted or restored, past the busy timeout
+    // (then lastErrorWasBusy() is true). ReadOnly is for inspection: nothing is written, not
+    // even a leftover journal rolled back.
     // A server URL connects instead (the file password does not apply there: the server's
     // comes from the URL, PGPASSWORD or ~/.pgpass, or setServerPassword); a server database
     // without our tables fails like a foreign file.
@@ -123,6 +128,9 @@ public:
     bool lastErrorWasConstraint() const { return m_lastFailure == DbFailure::Constraint; }
     // The last failure was the server out of reach; the next statement tries to reconnect.
     bool lastErrorWasConnectionLost() const { return m_lastFailure == DbFailure::ConnectionLost; }
+    // The engine's own words about the last failure, without the advice lastError() puts
+    // before them (for a listing that has shown the advice already, through failureText()).
+    QString engineError() const { return m_engineError; }
     // `message`, followed by what to do when the failure was the file being replaced.
     QString failureText(const QString &message) const;
     // Replaces the busy timeout of this connection (kBusyTimeoutMs unless set), also for
@@ -143,6 +151,8 @@ public:
     // Schema helpers.
     bool tableExists(const QString &table);
     bool indexExists(const QString &index);
+    // The index exists and refuses twins.
+    bool indexIsUnique(const QString &index);
     // The table's columns in their order; empty when the table does not exist.
     QStringList columns(const QString &table);
     bool hasColumn(const QString &table, const QString &column);
@@ -176,6 +186,11 @@ public:
     void engineFailed(const QString &message, int engineCode, DbFailure kind) override
     {
         m_lastError = message;
+        // The replaced file's advice goes before the engine's words (SqliteConnection).
+        const QString advice = DatabaseReplacedMessage() + u'\n';
+        m_engineError = kind == DbFailure::Replaced && message.startsWith(advice)
+                            ? message.mid(advice.size())
+                            : message;
         m_lastErrorCode = engineCode;
         m_lastFailure = kind;
     }
@@ -189,9 +204,11 @@ private:
 
     std::unique_ptr<DbConnection> m_connection;
     SqlDialect m_dialect;
+    std::unique_ptr<FileUseLock> m_use;
     QString m_path;
     QString m_serverPassword;
     QString m_lastError;
+    QString m_engineError;
     int m_lastErrorCode = 0;
     DbFailure m_lastFailure = DbFailure::None;
     int m_busyTimeoutMs = kBusyTimeoutMs;

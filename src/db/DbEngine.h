@@ -77,6 +77,8 @@ public:
 
     virtual bool tableExists(const QString &table) = 0;
     virtual bool indexExists(const QString &index) = 0;
+    // The index exists and refuses twins (false also when it could not be read).
+    virtual bool indexIsUnique(const QString &index) = 0;
     virtual QStringList columns(const QString &table) = 0;
     // The column's default as SQL text ("2005"); empty when it has none.
     virtual QString columnDefault(const QString &table, const QString &column) = 0;

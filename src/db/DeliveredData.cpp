@@ -3,6 +3,7 @@
 #include "base/Money.h"
 #include "base/Password.h"
 #include "db/Database.h"
+#include "db/SqlResult.h"
 
 namespace Delivered {
 
@@ -63,6 +64,70 @@ const TypedBracket kOtherBrackets[] = {
     {"特许权财产租赁", {0, 99999999, 0, 99999999, "0.20", "800"}, 800},
     {"利息股息偶然所得", {0, 99999999, 0, 99999999, "0.20", "0"}, 0},
 };
+
+// Today's law (step 5): upper bounds and rates as the law gives them; the after-tax bounds
+// are computed from them (the net income at each bound).
+struct LawBand
+{
+    qint64 high; // 0: the top band, open upwards
+    const char *rate;
+    qint64 quickDeduct;
+};
+const LawBand kAnnualBands[] = {{36000, "0.03", 0},       {144000, "0.10", 2520},
+                                {300000, "0.20", 16920},  {420000, "0.25", 31920},
+                                {660000, "0.30", 52920},  {960000, "0.35", 85920},
+                                {0, "0.45", 181920}};
+const LawBand kMonthlyBands[] = {{3000, "0.03", 0},     {12000, "0.10", 210},
+                                 {25000, "0.20", 1410}, {35000, "0.25", 2660},
+                                 {55000, "0.30", 4410}, {80000, "0.35", 7160},
+                                 {0, "0.45", 15160}};
+const LawBand kServicePrepayBands[] = {{20000, "0.20", 0}, {50000, "0.30", 2000}, {0, "0.40", 7000}};
+const LawBand kBusinessBands[] = {{30000, "0.05", 0},      {90000, "0.10", 1500},
+                                  {300000, "0.20", 10500}, {500000, "0.30", 40500},
+                                  {0, "0.35", 65500}};
+constexpr qint64 kOpenTop = 99999999;
+
+template <std::size_t N>
+bool insertLawBands(Database &db, const QString &type, const LawBand (&bands)[N], Money base)
+{
+    const auto exists =
+        db.scalar(QStringLiteral("select count(*) from TaxRate where TaxType = ?"), {type});
+    if (!exists) {
+        return false;
+    }
+    if (exists->toLongLong() > 0) {
+        return true;
+    }
+    const QString sql = QStringLiteral(
+        "insert into TaxRate (TaxType, EmpType, levelLow, LevelHigh, NoLevelLow, NoLevelHigh, "
+        "LevelRate, QuickDeduct, BaseMoney) values (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    qint64 low = 0;
+    for (const LawBand &b : bands) {
+        const Money rate = *Money::parse(QString::fromLatin1(b.rate));
+        const Money quick = Money::fromYuan(b.quickDeduct);
+        const auto net = [&](qint64 bound) {
+            const Money amount = Money::fromYuan(bound);
+            return bound == 0 ? Money() : amount - (amount * rate - quick);
+        };
+        const qint64 high = b.high ? b.high : kOpenTop;
+        const Money noHigh = b.high ? net(b.high) : Money::fromYuan(kOpenTop);
+        if (!db.exec(sql, {type, type, QVariant::fromValue(Money::fromYuan(low)),
+                           QVariant::fromValue(Money::fromYuan(high)), QVariant::fromValue(net(low)),
+                           QVariant::fromValue(noHigh), QVariant::fromValue(rate),
+                           QVariant::fromValue(quick), QVariant::fromValue(base)})) {
+            return false;
+        }
+        low = high;
+    }
+    return true;
+}
+
+bool insertIfMissing(Database &db, const QString &countSql, const QVariantList &key,
+                     const QString &insertSql, const QVariantList &values)
+{
+    const auto n = db.scalar(countSql, key);
+    return n && (n->toLongLong() > 0 || db.exec(insertSql, values));
+}
 
 template <std::size_t N>
 bool insertBrackets(Database &db, const QString &taxType, const QString &empType,
@@ -167,6 +232,39 @@ bool insertRows(Database &db)
            && insertBrackets(db, QStringLiteral("税后劳务报酬收入"), QStringLiteral("税后劳务报酬收入"),
                              kLabourAfterTaxBrackets, 800)
            && insertOtherBrackets(db);
+}
+
+bool insertTodaysLawRows(Database &db)
+{
+    const QString comprehensive = QStringLiteral("综合所得");
+    const bool ok =
+        insertIfMissing(db, QStringLiteral("select count(*) from TaxBase where TaxType = ?"),
+                        {comprehensive},
+                        QStringLiteral("insert into TaxBase (TaxType, EmpType, BaseMoney) "
+                                       "values (?, ?, ?)"),
+                        {comprehensive, comprehensive, QVariant::fromValue(Money::fromYuan(5000))}) &&
+        insertIfMissing(db, QStringLiteral("select count(*) from CompanySetting where Name = ?"),
+                        {QStringLiteral("TaxMethod")},
+                        QStringLiteral("insert into CompanySetting (Name, Value) values (?, ?)"),
+                        {QStringLiteral("TaxMethod"), QStringLiteral("按月计税")}) &&
+        insertIfMissing(db, QStringLiteral("select count(*) from CompanySetting where Name = ?"),
+                        {QStringLiteral("SeparateBonusUntil")},
+                        QStringLiteral("insert into CompanySetting (Name, Value) values (?, ?)"),
+                        {QStringLiteral("SeparateBonusUntil"), QStringLiteral("2027-12-31")});
+    if (!ok) {
+        return false;
+    }
+    // The two tables of 综合所得 carry the monthly deduction as the wage sets carry theirs.
+    const auto base = db.scalar(QStringLiteral("select BaseMoney from TaxBase where TaxType = ?"),
+                                {comprehensive});
+    if (!base) {
+        return false;
+    }
+    const Money monthlyBase = SqlResult::toMoney(*base);
+    return insertLawBands(db, QStringLiteral("综合所得年度"), kAnnualBands, monthlyBase) &&
+           insertLawBands(db, QStringLiteral("综合所得月度"), kMonthlyBands, monthlyBase) &&
+           insertLawBands(db, QStringLiteral("劳务报酬预扣"), kServicePrepayBands, Money()) &&
+           insertLawBands(db, QStringLiteral("经营所得"), kBusinessBands, Money());
 }
 
 } // namespace Delivered

@@ -2,6 +2,7 @@
 
 #include "base/AppEnv.h"
 #include "base/MessageService.h"
+#include "base/OpenExported.h"
 #include "base/WorkbookWriter.h"
 #include "db/Database.h"
 
@@ -53,8 +54,6 @@ QString ExportToExcel(Database &db, const QString &sql, const QVariantList &para
         messages.showError(QStringLiteral("文件没有找到！"));
         return {};
     }
-    if (!opener.open(path)) {
-        messages.showError(QStringLiteral("文件没有找到！"));
-    }
+    OpenExportedFile(path, opener, messages);
     return path;
 }

@@ -48,10 +48,14 @@ void PgConnection::failConnection(const QString &detail)
 
 bool PgConnection::connect()
 {
-    const char *keywords[] = {"password", "client_encoding", "application_name",
-                              "connect_timeout", "dbname", nullptr};
-    const char *values[] = {m_password.isEmpty() ? nullptr : m_password.constData(), "UTF8",
-                            "Corvane", "10", m_url.constData(), nullptr};
+    const char *keywords[] = {"password",        "client_encoding", "application_name",
+                              "connect_timeout", "dbname",          nullptr};
+    const char *values[] = {m_password.isEmpty() ? nullptr : m_password.constData(),
+                            "UTF8",
+                            "Corvane",
+                            "10",
+                            m_url.constData(),
+                            nullptr};
     PQfinish(m_conn);
     // The URL comes last, so what it says (its own password, say) wins.
     m_conn = PQconnectdbParams(keywords, values, 1);
@@ -60,7 +64,8 @@ bool PgConnection::connect()
         return false;
     }
     // Notices ("table … does not exist, skipping") are nobody's business here.
-    PQsetNoticeProcessor(m_conn, [](void *, const char *) {}, nullptr);
+    PQsetNoticeProcessor(
+        m_conn, [](void *, const char *) {}, nullptr);
     ++m_generation;
     m_toRelease.clear();
     m_tables.clear();
@@ -291,6 +296,16 @@ bool PgConnection::indexExists(const QString &index)
     return v && v->toLongLong() > 0;
 }
 
+bool PgConnection::indexIsUnique(const QString &index)
+{
+    const auto v = m_owner.scalar(
+        QStringLiteral("SELECT count(*) FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid "
+                       "WHERE c.relname = ? AND i.indisunique "
+                       "AND c.relnamespace = to_regnamespace(current_schema())"),
+        {PgIdentifierKey(index)});
+    return v && v->toLongLong() > 0;
+}
+
 QStringList PgConnection::columns(const QString &table)
 {
     QStringList names;
@@ -333,8 +348,8 @@ bool PgConnection::dropColumn(const QString &table, const QString &column)
         m_owner.setError(QStringLiteral("不能删除表的最后一列: ") + column);
         return false;
     }
-    return m_owner.exec(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2")
-                            .arg(QuoteIdent(table), QuoteIdent(column)));
+    return m_owner.exec(
+        QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(QuoteIdent(table), QuoteIdent(column)));
 }
 
 int PgConnection::userVersion()
@@ -354,10 +369,10 @@ bool PgConnection::setUserVersion(int version)
 QStringList PgConnection::tables()
 {
     QStringList names;
-    const auto r = m_owner.query(QStringLiteral(
-        "SELECT relname, obj_description(oid, 'pg_class') FROM pg_class "
-        "WHERE relnamespace = to_regnamespace(current_schema()) AND relkind = 'r' "
-        "AND relname <> 'corvane_version' ORDER BY oid"));
+    const auto r = m_owner.query(
+        QStringLiteral("SELECT relname, obj_description(oid, 'pg_class') FROM pg_class "
+                       "WHERE relnamespace = to_regnamespace(current_schema()) AND relkind = 'r' "
+                       "AND relname <> 'corvane_version' ORDER BY oid"));
     if (r) {
         for (int i = 0; i < r->rowCount(); ++i) {
             const QString kept = r->text(i, 1);
@@ -380,7 +395,9 @@ void PgConnection::schemaChanged(const QString &table, const QStringList &column
         PQfreemem(escaped);
         return out;
     };
-    const auto ident = [](const QString &name) { return QuoteIdent(PgIdentifierKey(name)).toUtf8(); };
+    const auto ident = [](const QString &name) {
+        return QuoteIdent(PgIdentifierKey(name)).toUtf8();
+    };
     QByteArray sql;
     if (PgIdentifierKey(table) != table) {
         sql += "COMMENT ON TABLE " + ident(table) + " IS " + literal(table) + ';';
@@ -427,7 +444,8 @@ void PgConnection::loadTable(unsigned table)
         for (int r = 0; r < PQntuples(result); ++r) {
             const QByteArray kept(PQgetvalue(result, r, 2));
             ColumnInfo info;
-            info.name = QString::fromUtf8(kept.isEmpty() ? PQgetvalue(result, r, 1) : kept.constData());
+            info.name =
+                QString::fromUtf8(kept.isEmpty() ? PQgetvalue(result, r, 1) : kept.constData());
             info.money = PQgetvalue(result, r, 3)[0] == 't';
             columns.insert(QByteArray(PQgetvalue(result, r, 0)).toInt(), info);
         }

@@ -167,7 +167,8 @@ bool PgStatement::execute()
                                     lengths.data(), m_formats.data(), 0);
     if (!m_connection.checkResult(m_result, &m_text.spellings)) {
         if (qEnvironmentVariableIsSet("CORVANE_SQL_TRACE")) { // TEMPORARY porting aid
-            qWarning("SQL FAILED: %s\n  %s", m_text.sql.constData(), PQresultErrorMessage(m_result));
+            qWarning("SQL FAILED: %s\n  %s", m_text.sql.constData(),
+                     PQresultErrorMessage(m_result));
         }
         PQclear(m_result);
         m_result = nullptr;
@@ -271,7 +272,7 @@ QString PgStatement::columnName(int column)
         return {};
     }
     return column >= 0 && size_t(column) < m_columns.size() ? m_columns[size_t(column)].name
-                                                              : QString();
+                                                            : QString();
 }
 
 QVariant PgStatement::value(int column) const

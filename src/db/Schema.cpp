@@ -1,8 +1,13 @@
 #include "db/Schema.h"
 
+#include "base/Password.h"
 #include "db/Database.h"
 #include "db/DeliveredData.h"
+#include "db/OperationLog.h"
+#include "db/SheetKeys.h"
 #include "db/Sql.h"
+
+#include <QFile>
 
 namespace Schema {
 
@@ -34,43 +39,106 @@ Column date(const QString &name)
     return {name, QStringLiteral("TEXT")};
 }
 
+// The tables of withholding under today's law (step 5).
+QList<Table> todaysLawTables()
+{
+    const auto S = [](const char *s) { return QString::fromUtf8(s); };
+    QList<Table> t;
+    // Company-wide settings by name: the tax method, the end of the bonus taxed on its own.
+    t.append({S("CompanySetting"),
+              {{S("Name"), S("TEXT NOT NULL")}, textColumn(S("Value"))},
+              {S("PRIMARY KEY (Name)")},
+              {}});
+    // The method each sheet was generated with; a sheet without a row is of the delivered
+    // method.
+    t.append({S("WageSheetMethod"),
+              {{S("WageYear"), S("INTEGER NOT NULL")},
+               {S("WageMonth"), S("INTEGER NOT NULL")},
+               {S("WageTimes"), S("INTEGER NOT NULL")},
+               {S("TaxMethod"), S("TEXT NOT NULL")}},
+              {S("PRIMARY KEY (WageYear, WageMonth, WageTimes)")},
+              {}});
+    // The wage rows whose bonus is merged into the month's income instead of taxed on its own.
+    t.append({S("WageBonusMerged"), {{S("WageID"), S("INTEGER NOT NULL PRIMARY KEY")}}, {}, {}});
+    t.append({S("SpecialDeduction"),
+              {{S("ID"), S("INTEGER PRIMARY KEY AUTOINCREMENT")},
+               {S("EmpId"), S("TEXT NOT NULL")},
+               {S("Kind"), S("TEXT NOT NULL")},
+               {S("MonthlyAmount"), S("MONEY NOT NULL")},
+               {S("FromMonth"), S("TEXT NOT NULL CHECK (length(FromMonth) = 7)")},
+               {S("ToMonth"), S("TEXT CHECK (ToMonth IS NULL OR length(ToMonth) = 7)")}},
+              {},
+              {S("CREATE INDEX SpecialDeduction_Emp ON SpecialDeduction (EmpId)")}});
+    // 全年6万元减除: the years in which the whole 60,000 is deducted from January.
+    t.append({S("FullYearDeduction"),
+              {{S("EmpId"), S("TEXT NOT NULL")}, {S("TaxYear"), S("INTEGER NOT NULL")}},
+              {S("PRIMARY KEY (EmpId, TaxYear)")},
+              {}});
+    // Beside each wage (and back-pay) ledger row of a month withheld the cumulative way: the
+    // month's own figures and the year's figures the return lists.
+    QList<Column> cumulative{{S("ID"), S("INTEGER PRIMARY KEY AUTOINCREMENT")},
+                             {S("TaxIncomeID"), S("INTEGER NOT NULL")},
+                             integer(S("TaxYear")),
+                             integer(S("TaxMonth")),
+                             textColumn(S("EmpId")),
+                             textColumn(S("TaxStatus"))};
+    for (const char *name :
+         {"Income", "TaxFree", "Special", "CumIncome", "CumTaxFree", "CumBaseDeduction",
+          "CumSpecial", "CumChildEducation", "CumContinuingEducation", "CumHousingLoan",
+          "CumHousingRent", "CumElderlyCare", "CumInfantCare", "CumPrivatePension",
+          "CumAdditional", "CumTaxable", "TaxRate", "QuickDeduct", "CumTax", "CumWithheld",
+          "CurrentTax"}) {
+        cumulative.append(money(S(name)));
+    }
+    t.append({S("CumulativeWithholding"),
+              cumulative,
+              {},
+              {S("CREATE UNIQUE INDEX CumulativeWithholding_Ledger ON CumulativeWithholding "
+                 "(TaxIncomeID)"),
+               S("CREATE INDEX CumulativeWithholding_Period ON CumulativeWithholding (TaxYear, "
+                 "TaxMonth)"),
+               S("CREATE INDEX CumulativeWithholding_Emp ON CumulativeWithholding (EmpId)")}});
+    return t;
+}
+
 QList<Table> buildTables()
 {
     const auto S = [](const char *s) { return QString::fromUtf8(s); };
     QList<Table> t;
 
-    t.append({S("TaxIncome"),
-              {{S("ID"), S("INTEGER PRIMARY KEY AUTOINCREMENT")},
-               integer(S("TaxYear")),
-               integer(S("TaxMonth")),
-               textColumn(S("TaxType")),
-               textColumn(S("EmpId")),
-               textColumn(S("EmpName")),
-               textColumn(S("EmpCardNo")),
-               textColumn(S("EmpType")),
-               textN(S("DeptID"), 4),
-               textColumn(S("Address")),
-               money(S("ChinaIncome")),
-               money(S("ForeignIncome")),
-               textColumn(S("MoneyType")),
-               money(S("ForeignExchange")),
-               money(S("ForeignToChinaIncome")),
-               money(S("FactIncome")),
-               money(S("Income")),
-               money(S("MinusFare")),
-               money(S("TaxIncome")),
-               money(S("TaxRate")),
-               money(S("TakeOutMoney")),
-               money(S("TaxMoney")),
-               money(S("ReceiveTaxMoney")),
-               money(S("OughtTaxMoney")),
-               textN(S("TaxNumber"), 30),
-               date(S("TaxDate"))},
-              {},
-              {S("CREATE INDEX TaxIncome_Period ON TaxIncome (TaxYear, TaxMonth)"),
-               S("CREATE INDEX TaxIncome_Emp ON TaxIncome (EmpId)"),
-               S("CREATE INDEX TaxIncome_Code ON TaxIncome (EmpId COLLATE FOLD)"),
-               S("CREATE INDEX TaxIncome_Dept ON TaxIncome (DeptID)")}});
+    t.append(
+        {S("TaxIncome"),
+         {{S("ID"), S("INTEGER PRIMARY KEY AUTOINCREMENT")},
+          integer(S("TaxYear")),
+          integer(S("TaxMonth")),
+          textColumn(S("TaxType")),
+          textColumn(S("EmpId")),
+          textColumn(S("EmpName")),
+          textColumn(S("EmpCardNo")),
+          textColumn(S("EmpType")),
+          textN(S("DeptID"), 4),
+          textColumn(S("Address")),
+          money(S("ChinaIncome")),
+          money(S("ForeignIncome")),
+          textColumn(S("MoneyType")),
+          money(S("ForeignExchange")),
+          money(S("ForeignToChinaIncome")),
+          money(S("FactIncome")),
+          money(S("Income")),
+          money(S("MinusFare")),
+          money(S("TaxIncome")),
+          money(S("TaxRate")),
+          money(S("TakeOutMoney")),
+          money(S("TaxMoney")),
+          money(S("ReceiveTaxMoney")),
+          money(S("OughtTaxMoney")),
+          textN(S("TaxNumber"), 30),
+          date(S("TaxDate"))},
+         {},
+         {S("CREATE INDEX TaxIncome_Period ON TaxIncome (TaxYear, TaxMonth)"),
+          S("CREATE INDEX TaxIncome_Emp ON TaxIncome (EmpId)"),
+          S("CREATE INDEX TaxIncome_Code ON TaxIncome (EmpId COLLATE FOLD)"),
+          S("CREATE INDEX TaxIncome_Dept ON TaxIncome (DeptID)"), Schema::postingKeyStatement()}});
 
     t.append({S("Wage"),
               {{S("WageID"), S("INTEGER PRIMARY KEY AUTOINCREMENT")},
@@ -102,7 +170,7 @@ QList<Table> buildTables()
               {S("CREATE INDEX Wage_Period ON Wage (WageYear, WageMonth)"),
                S("CREATE INDEX Wage_Emp ON Wage (EmpId)"),
                S("CREATE INDEX Wage_Code ON Wage (EmpId COLLATE FOLD)"),
-               S("CREATE INDEX Wage_Dept ON Wage (DeptName)")}});
+               S("CREATE INDEX Wage_Dept ON Wage (DeptName)"), Schema::sheetRowKeyStatement()}});
 
     t.append({S("Employee"),
               {{S("EmpID"), S("TEXT NOT NULL")},
@@ -120,7 +188,9 @@ QList<Table> buildTables()
                textColumn(S("BankName")),
                textColumn(S("CardNo")),
                textColumn(S("Remark")),
-               boolean(S("Deleted"))},
+               boolean(S("Deleted")),
+               // 居民个人 or 非居民个人; NULL: as the employee type says.
+               textColumn(S("TaxStatus"))},
               {},
               {S("CREATE UNIQUE INDEX Employee_ID ON Employee (EmpID)"),
                S("CREATE UNIQUE INDEX Employee_Code ON Employee (EmpID COLLATE FOLD)"),
@@ -192,6 +262,18 @@ QList<Table> buildTables()
                integer(S("ReissueMonth")), textColumn(S("EmpId")), money(S("ReissueMoney"))},
               {},
               {S("CREATE INDEX ReissueMonth_Period ON ReissueMonth (CurrYear, CurrMonth)")}});
+
+    // The operations log (db/OperationLog.h): lines are only ever added.
+    t.append({S("OperationLog"),
+              {{S("LogID"), S("INTEGER PRIMARY KEY AUTOINCREMENT")},
+               {S("LogTime"), S("TEXT NOT NULL")},
+               {S("UserName"), S("TEXT NOT NULL")},
+               {S("Origin"), S("TEXT NOT NULL")},
+               {S("Kind"), S("TEXT NOT NULL")},
+               {S("Detail"), S("TEXT NOT NULL DEFAULT ''")}},
+              {},
+              {S("CREATE INDEX OperationLog_Time ON OperationLog (LogTime)")}});
+    t += todaysLawTables();
     return t;
 }
 
@@ -235,10 +317,30 @@ bool createDatabase(Database &db)
             }
         }
     }
-    if (!Delivered::insertRows(db) || !db.setUserVersion(kCurrentVersion)) {
+    if (!Delivered::insertRows(db) || !Delivered::insertTodaysLawRows(db) ||
+        !db.setUserVersion(kCurrentVersion)) {
         return false;
     }
     return tx.commit();
+}
+
+bool createDatabaseFile(const QString &path, QString *error)
+{
+    Database db;
+    if (!db.create(path, DatabasePassword())) {
+        *error = db.lastError();
+        return false;
+    }
+    if (!createDatabase(db)) {
+        *error = db.lastError();
+        const bool file = !db.isServer();
+        db.close();
+        if (file) {
+            QFile::remove(path); // made by create() above; a server's database stays empty
+        }
+        return false;
+    }
+    return true;
 }
 
 bool ensureFactIncome(Database &db)
@@ -312,10 +414,56 @@ bool ensureCodeIndexes(Database &db)
     return tx.commit();
 }
 
+bool ensureTodaysLaw(Database &db)
+{
+    Transaction tx(db);
+    if (!tx.isActive()) {
+        return false;
+    }
+    for (const Table &table : todaysLawTables()) {
+        if (db.tableExists(table.name)) {
+            continue;
+        }
+        if (!db.exec(createStatement(table))) {
+            return false;
+        }
+        for (const QString &index : table.indexes) {
+            if (!db.exec(index)) {
+                return false;
+            }
+        }
+    }
+    if (!db.hasColumn(QStringLiteral("Employee"), QStringLiteral("TaxStatus")) &&
+        !db.addColumn(QStringLiteral("Employee"), QStringLiteral("TaxStatus"),
+                      QStringLiteral("TEXT"))) {
+        return false;
+    }
+    if (!Delivered::insertTodaysLawRows(db)) {
+        return false;
+    }
+    if (db.userVersion() < kTodaysLawVersion && !db.setUserVersion(kTodaysLawVersion)) {
+        return false;
+    }
+    return tx.commit();
+}
+
+bool ensureOperationLog(Database &db)
+{
+    Transaction tx(db);
+    if (!tx.isActive() || !EnsureOperationLogTable(db)) {
+        return false;
+    }
+    if (db.userVersion() < 6 && !db.setUserVersion(6)) {
+        return false;
+    }
+    return tx.commit();
+}
+
 bool upgrade(Database &db)
 {
     // Each step moves the file one version up and is safe to repeat.
-    return ensureFactIncome(db) && ensureCodeIndexes(db);
+    return ensureFactIncome(db) && ensureCodeIndexes(db) && ensureSheetKeys(db) &&
+           ensureTodaysLaw(db) && ensureOperationLog(db);
 }
 
 } // namespace Schema

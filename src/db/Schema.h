@@ -15,8 +15,12 @@ namespace Schema {
 
 // Version of the schema this build writes and expects (PRAGMA user_version).
 // 1: the tables as first delivered; 2: TaxIncome.FactIncome; 3: the indexes of employee and
-// department codes compared ignoring case (collate FOLD).
-constexpr int kCurrentVersion = 3;
+// department codes compared ignoring case (collate FOLD); 4: the keys of the wage sheets and
+// the wage postings (db/SheetKeys.h); 5: withholding under today's law (the settings, the
+// sheets' methods, the employees' status and deductions, the cumulative figures beside the
+// ledger, the band tables of today's law); 6: the operations log (OperationLog).
+constexpr int kCurrentVersion = 6;
+constexpr int kTodaysLawVersion = 5;
 
 struct Column
 {
@@ -39,6 +43,10 @@ QString createStatement(const Table &table);
 // transaction, into an empty database.
 bool createDatabase(Database &db);
 
+// Makes a new file at `path` (never over an existing one) holding the delivered database. On
+// a failure no file is left and `error` holds the engine's words.
+bool createDatabaseFile(const QString &path, QString *error);
+
 // Brings an older file up to the current version, one numbered step at a time, each in its
 // own transaction. Safe to run on a file that is already current (nothing happens).
 bool upgrade(Database &db);
@@ -52,5 +60,13 @@ bool ensureFactIncome(Database &db);
 // that the engine itself keeps "E1" and "e1" from being two employees; plain where codes made
 // earlier already collide that way.
 bool ensureCodeIndexes(Database &db);
+
+// Step 5: the tables of withholding under today's law, Employee.TaxStatus, and the band tables,
+// the monthly deduction and the settings' defaults (the method stays the delivered one). Each
+// part is added only where it is missing.
+bool ensureTodaysLaw(Database &db);
+
+// The step that adds the operations log, table OperationLog (db/OperationLog.h).
+bool ensureOperationLog(Database &db);
 
 } // namespace Schema

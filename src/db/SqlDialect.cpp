@@ -42,6 +42,6 @@ QString SqlDialect::syncAutonumber(const QString &table, const QString &column) 
     return QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', '%2'), "
                           "coalesce((SELECT max(%3) FROM %4), 0) + 1, false)")
         .arg(QString(QuoteIdent(AsciiLower(table))).replace(u'\'', QStringLiteral("''")),
-             QString(AsciiLower(column)).replace(u'\'', QStringLiteral("''")),
-             QuoteIdent(column), QuoteIdent(table));
+             QString(AsciiLower(column)).replace(u'\'', QStringLiteral("''")), QuoteIdent(column),
+             QuoteIdent(table));
 }

@@ -173,6 +173,15 @@ bool SqliteConnection::indexExists(const QString &index)
     return v && v->toLongLong() > 0;
 }
 
+bool SqliteConnection::indexIsUnique(const QString &index)
+{
+    const auto v = m_owner.scalar(
+        QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ? "
+                       "AND sql LIKE 'CREATE UNIQUE%'"),
+        {index});
+    return v && v->toLongLong() > 0;
+}
+
 QStringList SqliteConnection::columns(const QString &table)
 {
     QStringList names;
@@ -232,8 +241,8 @@ bool SqliteConnection::dropColumn(const QString &table, const QString &column)
         return false;
     }
     for (int i = 0; i < indexes->rowCount(); ++i) {
-        const auto info = db.query(QStringLiteral("PRAGMA index_info(")
-                                   + QuoteIdent(indexes->text(i, 0)) + u')');
+        const auto info =
+            db.query(QStringLiteral("PRAGMA index_info(") + QuoteIdent(indexes->text(i, 0)) + u')');
         if (!info) {
             return false;
         }
@@ -258,13 +267,13 @@ bool SqliteConnection::dropColumn(const QString &table, const QString &column)
     }
     const QString temp = actualName + QStringLiteral("__rebuild");
     const QString cols = QuoteIdents(kept);
-    if (!db.exec(definition->createStatement(temp))
-        || !db.exec(QStringLiteral("INSERT INTO ") + QuoteIdent(temp) + u'(' + cols
-                    + QStringLiteral(") SELECT ") + cols + QStringLiteral(" FROM ")
-                    + QuoteIdent(actualName))
-        || !db.exec(QStringLiteral("DROP TABLE ") + QuoteIdent(actualName))
-        || !db.exec(QStringLiteral("ALTER TABLE ") + QuoteIdent(temp)
-                    + QStringLiteral(" RENAME TO ") + QuoteIdent(actualName))) {
+    if (!db.exec(definition->createStatement(temp)) ||
+        !db.exec(QStringLiteral("INSERT INTO ") + QuoteIdent(temp) + u'(' + cols +
+                 QStringLiteral(") SELECT ") + cols + QStringLiteral(" FROM ") +
+                 QuoteIdent(actualName)) ||
+        !db.exec(QStringLiteral("DROP TABLE ") + QuoteIdent(actualName)) ||
+        !db.exec(QStringLiteral("ALTER TABLE ") + QuoteIdent(temp) + QStringLiteral(" RENAME TO ") +
+                 QuoteIdent(actualName))) {
         return false;
     }
     for (const QString &sql : indexSql) {
@@ -323,8 +332,8 @@ bool SqliteConnection::exportCopy(const QString &emptyFile, const QString &passw
         return false;
     }
     const bool copied =
-        m_owner.scalar(QStringLiteral("SELECT sqlcipher_export('corvane_copy')")).has_value()
-        && m_owner.exec(QStringLiteral("PRAGMA corvane_copy.user_version = %1").arg(version));
+        m_owner.scalar(QStringLiteral("SELECT sqlcipher_export('corvane_copy')")).has_value() &&
+        m_owner.exec(QStringLiteral("PRAGMA corvane_copy.user_version = %1").arg(version));
     const QString error = m_owner.lastError();
     const int code = m_owner.lastErrorCode();
     const bool detached = m_owner.exec(QStringLiteral("DETACH DATABASE corvane_copy"));

@@ -27,6 +27,7 @@ public:
     void setBusyTimeout(int milliseconds) override;
     bool tableExists(const QString &table) override;
     bool indexExists(const QString &index) override;
+    bool indexIsUnique(const QString &index) override;
     QStringList columns(const QString &table) override;
     QString columnDefault(const QString &table, const QString &column) override;
     bool dropColumn(const QString &table, const QString &column) override;

@@ -2,12 +2,13 @@
 
 #include "base/AppEnv.h"
 #include "base/FileReplacement.h"
+#include "base/FileUseLock.h"
 #include "base/MessageService.h"
 #include "base/Password.h"
 #include "base/Settings.h"
 #include "db/CompactDatabase.h"
 #include "db/Database.h"
-#include "db/Sql.h"
+#include "db/OperationLog.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -40,7 +41,8 @@ bool CopyDatabase(const QString &source, const QString &target, bool overwrite,
         return false;
     }
     // A backup cut short in this folder left its hidden temporary here; nobody else cleans it.
-    FileReplacement::RemoveLeftovers(QFileInfo(FileReplacement::ResolveLinks(name)).absolutePath());
+    FileReplacement::RemoveLeftovers(QFileInfo(FileReplacement::ResolveLinks(name)).absolutePath(),
+                                     source);
     QString error;
     if (!WriteDatabaseCopy(source, name, DatabasePassword(), true, &error)) {
         if (error == DatabaseBusyMessage()) {
@@ -73,6 +75,15 @@ bool BackupDatabase(const QString &databasePath, const QString &name, MessageSer
         return false;
     }
     if (CopyDatabase(databasePath, name, false, messages)) {
+        // The backup changed nothing in the database: its line follows the copy, which
+        // therefore does not hold it.
+        Database db;
+        if (!db.open(databasePath, DatabasePassword()) ||
+            !LogOperation(db, LogKind::Backup,
+                          QFileInfo(BackupTargetName(name)).absoluteFilePath())) {
+            messages.showWarning(QStringLiteral("备份已完成，但未能写入操作日志：") +
+                                 db.lastError());
+        }
         messages.showInfo(QStringLiteral("备份数据库成功！"));
         return true;
     }
@@ -81,7 +92,7 @@ bool BackupDatabase(const QString &databasePath, const QString &name, MessageSer
 }
 
 RestoreResult RestoreDatabase(const QString &databasePath, const QString &chosen,
-                              MessageService &messages)
+                              MessageService &messages, int waitMs)
 {
     const QString file = FileReplacement::ResolveLinks(databasePath);
     const QString source = chosen.trimmed();
@@ -92,22 +103,31 @@ RestoreResult RestoreDatabase(const QString &databasePath, const QString &chosen
     const QString staged = FileReplacement::CreateTemporaryBeside(file);
     {
         Database test;
-        if (!test.openConnection(BuildConnectionString(source, DatabasePassword())) ||
+        if (!test.open(source, DatabasePassword(), Database::Access::Unlisted) ||
             !test.tableExists(QStringLiteral("CorpInfo"))) {
-            QFile::remove(staged);
+            FileReplacement::Discard(staged);
             return RestoreResult::NotADatabase;
         }
         if (staged.isEmpty() || !test.copyPagesTo(staged, DatabasePassword())) {
-            QFile::remove(staged);
+            FileReplacement::Discard(staged);
             messages.showError(QStringLiteral("恢复数据库失败！"));
             return RestoreResult::RestoreFailed;
         }
+    }
+    // Nobody may have the file open when it is replaced (their next write would go into the
+    // old one): wait for the other programs to close it, and keep new ones out meanwhile.
+    QString lockError;
+    const auto sole = FileUseLock::exclusive(file, waitMs, &lockError);
+    if (!sole) {
+        FileReplacement::Discard(staged);
+        messages.showError(lockError.isEmpty() ? DatabaseBusyMessage() : lockError);
+        return RestoreResult::RestoreFailed;
     }
     // From the automatic copy until the chosen file is in place nobody may write: a write
     // committed in between would be in neither.
     Database keeper;
     if (!TakeWriteLock(keeper, file, DatabasePassword())) {
-        QFile::remove(staged);
+        FileReplacement::Discard(staged);
         if (keeper.lastErrorWasBusy()) {
             messages.showError(DatabaseBusyMessage());
         }
@@ -116,12 +136,27 @@ RestoreResult RestoreDatabase(const QString &databasePath, const QString &chosen
     }
     const int k = (LastAutoBackupNumber() + 1) % 5;
     if (!CopyDatabase(file, AutoBackupPath(k), true, messages)) {
-        QFile::remove(staged);
+        FileReplacement::Discard(staged);
         messages.showError(QStringLiteral("自动备份数据库失败！"));
         return RestoreResult::AutoBackupFailed;
     }
     WriteIniString(kBackupIni, QStringLiteral("BackupInfo"), QStringLiteral("CurrentFile"),
                    QString::number(k));
+    // The restored file carries its own log; the restore's line goes into it before it is
+    // put in place, so that the line and the restore happen together or not at all.
+    {
+        Database restored;
+        if (!restored.open(staged, DatabasePassword(), Database::Access::Unlisted) ||
+            !LogOperation(restored, LogKind::Restore,
+                          QStringLiteral("%1，恢复前的数据库已自动备份为%2")
+                              .arg(QFileInfo(source).absoluteFilePath(),
+                                   QFileInfo(AutoBackupPath(k)).fileName()))) {
+            restored.close();
+            FileReplacement::Discard(staged);
+            messages.showError(QStringLiteral("恢复数据库失败！"));
+            return RestoreResult::RestoreFailed;
+        }
+    }
     // Opening the keeper rolled back a journal left by a crash; one that is still there is
     // not hot and nobody can be writing: it must not meet the restored file.
     QFile::remove(file + QStringLiteral("-journal"));

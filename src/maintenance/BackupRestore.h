@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/CompactDatabase.h"
+
 #include <QString>
 
 class MessageService;
@@ -33,13 +35,16 @@ enum class RestoreResult {
 };
 
 // Replaces the database file at `databasePath` by the file `chosen`: tests that it opens as
-// one of our databases and copies it beside the database through the engine, then, holding
-// the engine's write lock on the database (no other process can commit meanwhile), keeps an
-// automatic copy of the current file and renames the chosen copy over it. The database is
-// never half-written, no write lands between the automatic copy and the rename, and no
-// journal of the old file stays beside the new one. Shows the messages of each outcome.
+// one of our databases and copies it beside the database through the engine, then waits (up
+// to `waitMs`) until no other program has the database open, keeping new ones out, and,
+// holding the engine's write lock on it as well, keeps an automatic copy of the current file
+// and renames the chosen copy over it. The database is never half-written, never replaced
+// under a program that has it open (when others still use it after the wait the restore is
+// refused with DatabaseBusyMessage()), no write lands between the automatic copy and the
+// rename, and no journal of the old file stays beside the new one. Shows the messages of
+// each outcome.
 RestoreResult RestoreDatabase(const QString &databasePath, const QString &chosen,
-                              MessageService &messages);
+                              MessageService &messages, int waitMs = kReplaceWaitMs);
 
 // The backup button: the name's check, the copy and its message. False when refused or
 // failed.

@@ -1,6 +1,7 @@
 #include "maintenance/CorpInfoStore.h"
 
 #include "db/Database.h"
+#include "db/OperationLog.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ bool CorpInfoStore::save(const CorpInfo &info)
                                       "Tel = ?, Fax = ?, PostalCode = ?, TaxNo = ? where rowid = ?"),
                        values + QVariantList{*first});
     }
-    return ok && tx.commit();
+    return ok && LogOperation(m_db, LogKind::CompanySaved, t.corpName) && tx.commit();
 }
 
 CorpField CheckCorpInfo(const CorpInfo &info)
@@ -62,6 +63,43 @@ CorpField CheckCorpInfo(const CorpInfo &info)
         }
     }
     return CorpField::None;
+}
+
+int CorpFieldMaxLength(CorpField field)
+{
+    switch (field) {
+    case CorpField::CorpName:
+    case CorpField::Tel: return 50;
+    case CorpField::ObligorNo:
+    case CorpField::Fax:
+    case CorpField::TaxNo: return 30;
+    case CorpField::Address: return 100;
+    case CorpField::PostalCode: return 10;
+    case CorpField::None: break;
+    }
+    return 0;
+}
+
+CorpField CheckCorpInfoLengths(const CorpInfo &info)
+{
+    const std::pair<const QString *, CorpField> order[] = {
+        {&info.corpName, CorpField::CorpName},     {&info.obligorNo, CorpField::ObligorNo},
+        {&info.address, CorpField::Address},       {&info.tel, CorpField::Tel},
+        {&info.fax, CorpField::Fax},               {&info.postalCode, CorpField::PostalCode},
+        {&info.taxNo, CorpField::TaxNo}};
+    for (const auto &[text, field] : order) {
+        if (text->trimmed().size() > CorpFieldMaxLength(field)) {
+            return field;
+        }
+    }
+    return CorpField::None;
+}
+
+QString CorpInfoTooLongMessage(CorpField field)
+{
+    // The box's name as the message of its empty check says it.
+    const QString name = CorpInfoMessage(field).mid(3).chopped(1);
+    return QStringLiteral("%1不能超过%2个字符！").arg(name).arg(CorpFieldMaxLength(field));
 }
 
 QString CorpInfoMessage(CorpField field)

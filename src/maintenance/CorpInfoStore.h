@@ -38,6 +38,11 @@ enum class CorpField { None, CorpName, ObligorNo, Address, TaxNo, PostalCode, Te
 // The first box that is empty after trimming, or None.
 CorpField CheckCorpInfo(const CorpInfo &info);
 QString CorpInfoMessage(CorpField field);
+// The most characters a box takes (its column's width), and the first box holding more (None
+// when all fit) with its message. The dialog's boxes cannot take more; the command line asks.
+int CorpFieldMaxLength(CorpField field);
+CorpField CheckCorpInfoLengths(const CorpInfo &info);
+QString CorpInfoTooLongMessage(CorpField field);
 
 // Saves the record; on success the values as saved (trimmed), which the caller makes the run's
 // company values.

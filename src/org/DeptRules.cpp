@@ -4,6 +4,7 @@
 #include "base/SafeText.h"
 #include "base/TextHelpers.h"
 #include "db/Database.h"
+#include "db/OperationLog.h"
 #include "org/DepartmentStore.h"
 #include "org/OrgTypes.h"
 
@@ -129,7 +130,10 @@ DeptCheckResult SaveDept(DepartmentStore &store, MessageService &messages, const
     } else {
         saved = store.update(state.editedCode, input.name.trimmed(), input.remark.trimmed());
     }
-    saved = saved && tx.commit();
+    saved = saved &&
+            LogOperation(store.database(), state.adding ? LogKind::DeptAdded : LogKind::DeptChanged,
+                         (state.adding ? code : state.editedCode) + u' ' + name) &&
+            tx.commit();
     if (!saved) {
         messages.showError(store.database().failureText(DeptText::SaveFailed));
         return fail(DeptCheck::SaveFailed, DeptField::None);
@@ -167,7 +171,11 @@ DeptDeleteResult DeleteDept(DepartmentStore &store, MessageService &messages, co
         messages.showWarning(DeptText::InUse);
         return DeptDeleteResult::InUse;
     }
-    if (!store.remove(code)) {
+    Transaction tx(store.database());
+    const auto named = store.byCode(code);
+    const QString label = named && !named->isEmpty() ? code + u' ' + named->first().deptName : code;
+    if (!tx.isActive() || !store.remove(code) ||
+        !LogOperation(store.database(), LogKind::DeptDeleted, label) || !tx.commit()) {
         messages.showError(DeptText::DeleteFailed);
         return DeptDeleteResult::Failed;
     }

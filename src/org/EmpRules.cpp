@@ -3,7 +3,9 @@
 #include "base/MessageService.h"
 #include "base/SafeText.h"
 #include "db/Database.h"
+#include "db/OperationLog.h"
 #include "org/EmployeeStore.h"
+#include "org/SpecialDeductionStore.h"
 
 namespace {
 
@@ -11,6 +13,15 @@ EmpCheckResult info(MessageService &messages, const QString &text, EmpCheck chec
 {
     messages.showInfo(text);
     return {check, focus};
+}
+
+// "E1 张三" for the log: the code as stored and the name, or the code alone when the row
+// cannot be read.
+QString EmpLabel(EmployeeStore &store, const QString &empId)
+{
+    const auto found = store.byId(empId);
+    return found && !found->isEmpty() ? found->first().empId + u' ' + found->first().empName
+                                      : empId;
 }
 
 } // namespace
@@ -95,6 +106,7 @@ EmployeeRecord EmpRecordToSave(const EmpInput &input, const EmpEditState &state)
     e.startDate = input.entryDate;
     e.endDate = input.inService ? state.storedEndDate : input.departureDate;
     e.deleted = f.deleted;
+    e.taxStatus = f.taxStatus.trimmed();
     return e;
 }
 
@@ -117,7 +129,10 @@ EmpCheckResult SaveEmp(EmployeeStore &store, MessageService &messages, const Emp
         }
         saved = exists.has_value();
     }
-    if (!saved || !(state.adding ? store.insert(row) : store.update(row)) || !tx.commit()) {
+    if (!saved || !(state.adding ? store.insert(row) : store.update(row)) ||
+        !LogOperation(store.database(), state.adding ? LogKind::EmpAdded : LogKind::EmpChanged,
+                      row.empId + u' ' + row.empName) ||
+        !tx.commit()) {
         messages.showError(store.database().failureText(EmpText::SaveFailed));
         return {EmpCheck::SaveFailed, EmpField::None};
     }
@@ -136,11 +151,21 @@ bool IsEmpUnused(EmployeeStore &store, MessageService &messages, const QString &
 
 EmpDeleteResult DeleteEmp(EmployeeStore &store, MessageService &messages, const QString &empId)
 {
+    // The check holds the write lock: a back pay or posting of another program cannot slip in
+    // between it and the delete.
+    Transaction tx(store.database());
+    if (!tx.isActive()) {
+        messages.showError(EmpText::DeleteFailed);
+        return EmpDeleteResult::Failed;
+    }
     if (!IsEmpUnused(store, messages, empId)) {
         messages.showWarning(EmpText::InUse);
         return EmpDeleteResult::InUse;
     }
-    if (!store.remove(empId)) {
+    // His declared deductions go with him.
+    const QString label = EmpLabel(store, empId);
+    if (!store.remove(empId) || !SpecialDeductionStore(store.database()).removeAllOf(empId) ||
+        !LogOperation(store.database(), LogKind::EmpDeleted, label) || !tx.commit()) {
         messages.showError(EmpText::DeleteFailed);
         return EmpDeleteResult::Failed;
     }
@@ -154,7 +179,11 @@ EmpMoveResult TransferEmp(EmployeeStore &store, MessageService &messages, const 
         messages.showInfo(EmpText::NoTarget);
         return EmpMoveResult::NoTarget;
     }
-    if (!store.move(empId, targetDeptId)) {
+    Transaction tx(store.database());
+    if (!tx.isActive() || !store.move(empId, targetDeptId) ||
+        !LogOperation(store.database(), LogKind::EmpMoved,
+                      EmpLabel(store, empId) + QStringLiteral(" 调入 ") + targetDeptId) ||
+        !tx.commit()) {
         messages.showError(EmpText::MoveFailed);
         return EmpMoveResult::Failed;
     }

@@ -5,10 +5,12 @@
 #include "base/CsvReader.h"
 #include "base/MessageService.h"
 #include "db/Database.h"
+#include "db/OperationLog.h"
 #include "org/DepartmentStore.h"
 #include "org/EmpRules.h"
 #include "org/EmployeeStore.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 
@@ -202,7 +204,11 @@ EmpImportResult Import::run(const QString &path)
         return m_result;
     }
     Transaction tx(m_db);
-    if (!tx.isActive() || !employees.insertAll(rows) || !tx.commit()) {
+    if (!tx.isActive() || !employees.insertAll(rows) ||
+        !LogOperation(
+            m_db, LogKind::EmpImported,
+            QStringLiteral("%1，%2人").arg(QFileInfo(path).fileName()).arg(rows.size())) ||
+        !tx.commit()) {
         m_result.failure = EmpText::SaveFailed + u'\n' + m_db.lastError();
         return m_result;
     }

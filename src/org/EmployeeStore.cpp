@@ -2,12 +2,13 @@
 
 #include "base/TextHelpers.h"
 #include "db/Database.h"
+#include "db/Sql.h"
 
 namespace {
 
 const QString kRecordColumns = QStringLiteral(
     "select EmpID, EmpName, DeptID, IDCardNo, Sex, EmpType, nationality, Tel, Address, Remark, "
-    "BankName, CardNo, EmpState, StartDate, EndDate, Deleted from Employee ");
+    "BankName, CardNo, EmpState, StartDate, EndDate, Deleted, TaxStatus from Employee ");
 
 // In the order of EmployeeListRow::Field, then state and flag.
 // Employee stays the outer table (fixedOrderJoin), so the engine walks Employee_List in the
@@ -43,7 +44,8 @@ QVariantList recordValues(const EmployeeRecord &e)
             e.empState,
             dateValue(e.startDate),
             dateValue(e.endDate),
-            e.deleted ? 1 : 0};
+            e.deleted ? 1 : 0,
+            e.taxStatus.isEmpty() ? QVariant() : QVariant(e.taxStatus)};
 }
 
 } // namespace
@@ -77,6 +79,7 @@ std::optional<QList<EmployeeRecord>> EmployeeStore::byId(const QString &empId)
         e.startDate = QDate::fromString(rows->text(r, 13), Qt::ISODate);
         e.endDate = QDate::fromString(rows->text(r, 14), Qt::ISODate);
         e.deleted = rows->value(r, 15).toLongLong() != 0;
+        e.taxStatus = rows->text(r, 16);
         result.append(e);
     }
     return result;
@@ -96,10 +99,21 @@ std::optional<bool> EmployeeStore::idExists(const QString &empId)
 
 std::optional<bool> EmployeeStore::isUsed(const QString &empId)
 {
-    const auto rows = m_db.query(
-        QStringLiteral("select 1 where exists (select 1 from Wage where EmpId = ? collate FOLD) "
-                       "or exists (select 1 from TaxIncome where EmpId = ? collate FOLD)"),
-        {empId, empId});
+    // Back pay counts too: posted (ReissueMonth) and pending on the working sheet, whose
+    // posting would otherwise write his months without a ledger row.
+    QString sql = QStringLiteral(
+        "select 1 where exists (select 1 from Wage where EmpId = ? collate FOLD) "
+        "or exists (select 1 from TaxIncome where EmpId = ? collate FOLD) "
+        "or exists (select 1 from ReissueMonth where EmpId = ? collate FOLD)");
+    QVariantList params{empId, empId, empId};
+    const QString sheet = QStringLiteral("ReissueTemp");
+    if (m_db.tableExists(sheet)) {
+        sql += QStringLiteral(" or exists (select 1 from ") + QuoteIdent(sheet) +
+               QStringLiteral(" where ") + QuoteIdent(QStringLiteral("员工编号")) +
+               QStringLiteral(" = ? collate FOLD)");
+        params << empId;
+    }
+    const auto rows = m_db.query(sql, params);
     if (!rows) {
         return std::nullopt;
     }
@@ -115,8 +129,8 @@ bool EmployeeStore::insertAll(const QList<EmployeeRecord> &employees)
 {
     Statement st = m_db.prepare(QStringLiteral(
         "insert into Employee (EmpID, EmpName, DeptID, IDCardNo, Sex, EmpType, nationality, Tel, "
-        "Address, Remark, BankName, CardNo, EmpState, StartDate, EndDate, Deleted) values "
-        "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        "Address, Remark, BankName, CardNo, EmpState, StartDate, EndDate, Deleted, TaxStatus) "
+        "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     if (!st.isValid()) {
         return false;
     }
@@ -152,8 +166,16 @@ bool EmployeeStore::update(const EmployeeRecord &e)
     return m_db.exec(QStringLiteral("update Employee set EmpName = ?, DeptID = ?, IDCardNo = ?, "
                                     "Sex = ?, EmpType = ?, nationality = ?, Tel = ?, Address = ?, "
                                     "Remark = ?, BankName = ?, CardNo = ?, EmpState = ?, "
-                                    "StartDate = ?, EndDate = ?, Deleted = ? where EmpID = ?"),
+                                    "StartDate = ?, EndDate = ?, Deleted = ?, TaxStatus = ? "
+                                    "where EmpID = ?"),
                      values);
+}
+
+bool EmployeeStore::setTaxStatus(const QString &empId, const QString &status)
+{
+    return m_db.exec(QStringLiteral("update Employee set TaxStatus = ? where EmpID = ?"),
+                     {status.isEmpty() ? QVariant() : QVariant(status), empId}) &&
+           m_db.changes() == 1;
 }
 
 bool EmployeeStore::remove(const QString &empId)

@@ -23,7 +23,8 @@ public:
     std::optional<QList<EmployeeRecord>> byId(const QString &empId);
     // Any row (flagged ones too) has this code.
     std::optional<bool> idExists(const QString &empId);
-    // A wage sheet row or a ledger row refers to the employee.
+    // A wage sheet row, a ledger row or back pay (posted, or on the pending sheet) refers to
+    // the employee.
     std::optional<bool> isUsed(const QString &empId);
 
     bool insert(const EmployeeRecord &emp);
@@ -34,6 +35,8 @@ public:
     // Writes every column but the code of the row with emp.empId.
     bool update(const EmployeeRecord &emp);
     bool remove(const QString &empId);
+    // 纳税人身份 of the row with this code (empty: as the employee type says).
+    bool setTaxStatus(const QString &empId, const QString &status);
     bool move(const QString &empId, const QString &deptId);
 
     // The employees of every department whose hierarchical code begins with levelIdPrefix

@@ -43,6 +43,7 @@ struct EmployeeRecord
     QDate startDate;
     QDate endDate;
     bool deleted = false;
+    QString taxStatus; // 纳税人身份 as stored; empty: as the employee type says
 };
 
 // What the employee pickers hand back.

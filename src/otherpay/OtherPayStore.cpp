@@ -117,7 +117,7 @@ std::optional<QList<PaymentPerson>> OtherPayStore::person(const QString &empId)
         }
         result.append({e.empId, e.empName, e.deptId,
                        dept->isEmpty() ? QString() : dept->first().deptName, e.idCardNo, e.address,
-                       e.empType});
+                       e.empType, e.taxStatus});
     }
     return result;
 }

@@ -28,6 +28,7 @@ inline const QString DeleteFailed = QStringLiteral("无法删除！");
 inline const QString DateBeforePeriod = QStringLiteral("纳税日期不能小于选择日期！");
 inline const QString DateAfterToday = QStringLiteral("纳税日期不能大于系统日期！");
 inline const QString SaveFailed = QStringLiteral("保存失败！");
+inline const QString ChooseType = QStringLiteral("请选择收入类型！");
 inline const QString ReceiptTooLong = QStringLiteral("完税证字号不能超过30个字符！");
 
 // The income type whose deduction is typed by the clerk; every other type's deduction is
@@ -36,6 +37,11 @@ inline const QString Contract = QStringLiteral("承包经营收入");
 inline const QString Service = QStringLiteral("劳务报酬收入");
 inline const QString Interest = QStringLiteral("利息股息偶然所得");
 inline const QString OtherIncome = QStringLiteral("其他所得");
+// The incomes today's law taxes each its own way, which the delivered dictionary lacks; the
+// window offers them when the company withholds the cumulative way.
+inline const QString Royalty = QStringLiteral("稿酬所得");
+inline const QString Franchise = QStringLiteral("特许权使用费所得");
+inline const QString Lease = QStringLiteral("财产租赁所得");
 
 // Ledger rows of these types belong to wage posting and back pay: never listed, edited or
 // deleted here, and never offered as the type of a payment.

@@ -42,6 +42,7 @@ struct PaymentPerson
     QString idCardNo;
     QString address;
     QString empType;
+    QString taxStatus; // 纳税人身份 as stored; empty: as the employee type says
     bool isEmpty() const { return empName.isEmpty() && deptName.isEmpty(); }
 };
 

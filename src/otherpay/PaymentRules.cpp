@@ -4,6 +4,7 @@
 #include "base/MessageService.h"
 #include "base/TextHelpers.h"
 #include "db/Database.h"
+#include "db/OperationLog.h"
 #include "otherpay/OtherPayStore.h"
 #include "otherpay/OtherPayTexts.h"
 #include "otherpay/OtherTax.h"
@@ -11,6 +12,17 @@
 #include "tax/TaxTexts.h"
 
 namespace {
+
+// "ID 7，2005年3月，E1 张三，劳务报酬收入 5000.00": a payment as the operations log names it.
+QString PaymentLabel(qint64 id, int year, int month, const QString &empId, const QString &empName,
+                     const QString &taxType, Money income)
+{
+    return QStringLiteral("ID %1，%2年%3月，%4 %5，%6 %7")
+        .arg(id)
+        .arg(year)
+        .arg(month)
+        .arg(empId, empName, taxType, income.toString(2));
+}
 
 enum class AmountCheck { Ok, TooLarge, NotANumber };
 
@@ -54,6 +66,11 @@ PaymentCheckResult CheckPaymentInput(MessageService &messages, int year, int mon
     r.incomeText = input.incomeText;
     r.deductionText = input.deductionText;
 
+    const QString taxType = input.taxType.trimmed();
+    if (taxType.isEmpty() || OtherPayText::IsWageLedgerType(taxType)) {
+        messages.showInfo(OtherPayText::ChooseType);
+        return failed(r, PaymentCheck::TypeMissing, PaymentField::TaxType);
+    }
     if (!input.taxDate.isValid() || input.taxDate < QDate(year, month, 1)) {
         messages.showError(OtherPayText::DateBeforePeriod);
         return failed(r, PaymentCheck::DateBeforePeriod, PaymentField::TaxDate);
@@ -91,7 +108,8 @@ PaymentCheckResult CheckPaymentInput(MessageService &messages, int year, int mon
 }
 
 PaymentSaveResult SavePayment(OtherPayStore &store, const TaxRates &rates, MessageService &messages,
-                              const PaymentTarget &target, const PaymentInput &input)
+                              const PaymentTarget &target, const PaymentInput &input,
+                              const OtherTaxRule &rule)
 {
     PaymentSaveResult result;
     result.check = CheckPaymentInput(messages, target.year, target.month, input);
@@ -101,10 +119,10 @@ PaymentSaveResult SavePayment(OtherPayStore &store, const TaxRates &rates, Messa
     const QString taxType = input.taxType.trimmed();
     const Money income = *TextToMoney(result.check.incomeText);
     const auto figures =
-        ComputeOtherTax(rates, taxType, income, TextToMoney(result.check.deductionText));
+        ComputeOtherTax(rates, taxType, income, TextToMoney(result.check.deductionText), rule);
     if (!figures) {
         // No payment is stored without its tax.
-        messages.showError(TaxRates::failureMessage(*OtherTaxRateKind(taxType)));
+        messages.showError(TaxRates::failureMessage(*OtherTaxRateKind(taxType, rule)));
         result.check.check = PaymentCheck::RatesMissing;
         return result;
     }
@@ -131,14 +149,21 @@ PaymentSaveResult SavePayment(OtherPayStore &store, const TaxRates &rates, Messa
     const QString taxNumber = input.taxNumber.trimmed();
 
     bool written = false;
-    if (target.adding()) {
+    Transaction tx(store.database());
+    if (tx.isActive() && target.adding()) {
         const auto id = store.insert(row, taxNumber);
         written = id.has_value();
         result.id = id.value_or(0);
-    } else {
+    } else if (tx.isActive()) {
         written = store.update(target.id, row, taxNumber);
         result.id = target.id;
     }
+    written = written &&
+              LogOperation(store.database(),
+                           target.adding() ? LogKind::PaymentAdded : LogKind::PaymentChanged,
+                           PaymentLabel(result.id, row.TaxYear, row.TaxMonth, row.EmpId,
+                                        row.EmpName, taxType, income)) &&
+              tx.commit();
     if (!written) {
         messages.showError(store.database().failureText(OtherPayText::SaveFailed));
         result.check.check = PaymentCheck::SaveFailed;
@@ -148,7 +173,15 @@ PaymentSaveResult SavePayment(OtherPayStore &store, const TaxRates &rates, Messa
 
 bool DeletePayment(OtherPayStore &store, MessageService &messages, qint64 id)
 {
-    if (!store.remove(id)) {
+    Transaction tx(store.database());
+    const auto found = store.byId(id);
+    QString label = QStringLiteral("ID %1").arg(id);
+    if (found && !found->isEmpty()) {
+        const OtherPayment &p = found->first();
+        label = PaymentLabel(id, p.taxYear, p.taxMonth, p.empId, p.empName, p.taxType, p.income);
+    }
+    if (!tx.isActive() || !store.remove(id) ||
+        !LogOperation(store.database(), LogKind::PaymentDeleted, label) || !tx.commit()) {
         messages.showError(OtherPayText::DeleteFailed);
         return false;
     }

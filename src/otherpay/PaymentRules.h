@@ -1,6 +1,7 @@
 #pragma once
 
 #include "otherpay/OtherPayTypes.h"
+#include "otherpay/OtherTax.h"
 
 #include <optional>
 
@@ -11,10 +12,11 @@ class TaxRates;
 // The rules of an other payment and the operations that write one, shared by the window and
 // the command line: the same checks, in the same order, with the same messages.
 
-enum class PaymentField { None, TaxDate, Income, Deduction, TaxNumber };
+enum class PaymentField { None, TaxType, TaxDate, Income, Deduction, TaxNumber };
 
 enum class PaymentCheck {
     Ok,
+    TypeMissing,
     DateBeforePeriod,
     DateAfterToday,
     IncomeTooLarge,
@@ -42,9 +44,10 @@ struct PaymentCheckResult
 // text gives "0.00").
 std::optional<QString> CheckAmountText(MessageService &messages, const QString &text);
 
-// The checks before a save, in their order, for a payment of the month year/month: the tax
-// date neither before the month nor after today, the income within nine digits before the
-// point and not zero, the deduction within nine digits, the receipt number within 30
+// The checks before a save, in their order, for a payment of the month year/month: an income
+// type chosen (none of the wage ledger's own types: without one the payment would be stored
+// untaxed), the tax date neither before the month nor after today, the income within nine digits
+// before the point and not zero, the deduction within nine digits, the receipt number within 30
 // characters. The first failure is shown and stops the check.
 PaymentCheckResult CheckPaymentInput(MessageService &messages, int year, int month,
                                      const PaymentInput &input);
@@ -71,8 +74,11 @@ struct PaymentSaveResult
 // Checks the input, computes the tax once more and writes the payment: FactIncome and Income
 // the income, MinusFare, TaxIncome, TaxRate, TakeOutMoney and TaxMoney the figures. A failed
 // write is reported ("保存失败！") and nothing is changed.
+// The tax follows `rule` (the method in force and the payee's status; the delivered way unless
+// given).
 PaymentSaveResult SavePayment(OtherPayStore &store, const TaxRates &rates, MessageService &messages,
-                              const PaymentTarget &target, const PaymentInput &input);
+                              const PaymentTarget &target, const PaymentInput &input,
+                              const OtherTaxRule &rule = {});
 
 // Deletes the payment `id`; a failure is reported ("无法删除！"). The caller has asked first.
 bool DeletePayment(OtherPayStore &store, MessageService &messages, qint64 id);

@@ -26,6 +26,15 @@ inline const QString ExcelOpenFailed = QStringLiteral("打开Excel表格数据�
 inline const QString ChooseSheet = QStringLiteral("请选择工作表！");
 inline const QString SheetOpenFailed = QStringLiteral("不能打开Excel工作表,请重新进行！");
 inline const QString NoRows = QStringLiteral("没有任何数据存在！");
+// Why a workbook was refused (WorkbookLimits.h gives the bounds).
+inline const QString WorkbookDamaged = QStringLiteral("工作簿已损坏，不能导入！");
+inline const QString TooManyColumns = QStringLiteral("工作表中有超过XFD列的单元格，不能导入！");
+inline const QString TooManyRows = QStringLiteral("工作表中有超过第1048576行的单元格，不能导入！");
+inline const QString TooManyCells = QStringLiteral("工作表的数据区域超过500万个单元格，不能导入！");
+inline const QString CellTooLong = QStringLiteral("工作簿中有超过32767个字符的文字，不能导入！");
+inline const QString TooManyStrings = QStringLiteral("工作簿中的文字超过200万条，不能导入！");
+inline const QString PartTooLarge = QStringLiteral("工作簿的内容超过了可导入的大小，不能导入！");
+inline const QString TextTooLarge = QStringLiteral("文本文件超过64MB，不能导入！");
 
 // The text file.
 inline const QString EnterSeparator = QStringLiteral("请输入文本数据的分隔符！");
@@ -64,6 +73,12 @@ inline const QString ConfigSaveFailed = QStringLiteral("保存配置文件出错
 inline const QString AskSaveConfig = QStringLiteral("是否保存配置？");
 inline const QString Duplicates = QStringLiteral("存在重复的人员数据,不能导入数据！");
 inline const QString WriteFailed = QStringLiteral("数据无法提交！");
+// A file none of whose rows names an employee: nothing is written, the draft stays.
+inline const QString NoMatchingRows =
+    QStringLiteral("导入文件中没有与员工编号相符的数据，没有导入任何数据！");
+// Another program posted, generated or imported the month after the clerk chose it.
+inline const QString MonthChangedMeanwhile =
+    QStringLiteral("该月工资数据刚被其他程序更改，请重新导入！");
 inline const QString WriteCaption = QStringLiteral("正在导入工资数据,请稍等...");
 inline const QString WriteHint = QStringLiteral("正在导入工资数据");
 

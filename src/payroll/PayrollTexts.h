@@ -63,6 +63,7 @@ inline const QString NoChangeToPosted = QStringLiteral("不能更改已过账工
 inline const QString ConfirmClearDrafts = QStringLiteral("您确认清除草稿中数据吗？");
 inline const QString NoData = QStringLiteral("没有数据！");
 inline const QString SaveRowFailed = QStringLiteral("保存工资数据失败！");
+inline const QString RowGone = QStringLiteral("该工资记录已不存在");
 inline QString NoSheetData(int year, int month)
 {
     return QStringLiteral("%1年%2月无工资数据！").arg(year).arg(month);
@@ -81,6 +82,10 @@ inline const QString GenerateHint = QStringLiteral("正在生成工资数据");
 inline const QString GenerateFailed = QStringLiteral("工资生成失败！");
 inline const QString MonthBooked = QStringLiteral("本月工资已入账！");
 inline const QString ContinueDraft = QStringLiteral("有上次生成的数据，延用上次数据吗？");
+// Another program generated, posted or cleared the month between the clerk's choice and the
+// write.
+inline const QString SheetChangedMeanwhile =
+    QStringLiteral("该月工资数据刚被其他程序更改，请重新生成！");
 inline QString MonthTooEarly(int year, int month)
 {
     return QStringLiteral("不能处理小于%1年%2月的工资数据！").arg(year).arg(month);
@@ -97,5 +102,18 @@ inline const QString PostCaption = QStringLiteral("正在过账,请稍等...");
 inline const QString PostHint = QStringLiteral("正在过账");
 inline const QString PostFailed = QStringLiteral("过账失败！");
 inline const QString PostTitle = QStringLiteral("工资过账");
+inline const QString NotComputed = QStringLiteral("工资数据尚未计算，不能过账！");
+
+// Withholding under today's law.
+inline QString SecondSeparateBonus(const QString &empName)
+{
+    return QStringLiteral("%1本年已有一次性奖金单独计税，一年只能单独计税一次；本次奖金请先选择"
+                          "“奖金并入工资”再录入！")
+        .arg(empName);
+}
+inline const QString MergeOnlyCumulative =
+    QStringLiteral("只有按累计预扣法计税的工资表才能选择奖金并入工资！");
+inline const QString MergeOnlyBeforeEnd =
+    QStringLiteral("一次性奖金单独计税已到期，本月奖金一律并入工资计税！");
 
 } // namespace WageText

@@ -1,20 +1,49 @@
 #include "payroll/SheetGrid.h"
 
-void SheetGrid::set(int row, int column, const QString &text)
+#include "payroll/ImportTexts.h"
+#include "payroll/WorkbookLimits.h"
+
+bool SheetGrid::refuse(const QString &problem)
 {
-    if (text.isEmpty() || row < 0 || column < 0) {
-        return;
-    }
-    m_rows[row].push_back({column, text});
-    if (m_firstColumn < 0 || column < m_firstColumn) {
-        m_firstColumn = column;
-    }
-    m_lastColumn = std::max(m_lastColumn, column);
+    m_problem = problem;
+    return false;
 }
 
-ImportSourceTable SheetGrid::toTable() const
+bool SheetGrid::set(qint64 row, qint64 column, const QString &text)
+{
+    if (row < 0 || row >= WorkbookLimit::kRows) {
+        return refuse(ImportText::TooManyRows);
+    }
+    if (column < 0 || column >= WorkbookLimit::kColumns) {
+        return refuse(ImportText::TooManyColumns);
+    }
+    if (text.size() > WorkbookLimit::kCellText) {
+        return refuse(ImportText::CellTooLong);
+    }
+    if (text.isEmpty()) {
+        return true;
+    }
+    const int first = m_firstColumn < 0 ? int(column) : std::min(m_firstColumn, int(column));
+    const int last = std::max(m_lastColumn, int(column));
+    const auto at = m_rows.find(int(row));
+    // The table has a row for every row used (less the header) and a column for every column
+    // between the first and the last used anywhere: refused as soon as that grows too large.
+    const qint64 rows = qint64(m_rows.size()) + (at == m_rows.end() ? 1 : 0);
+    if (rows * (last - first + 1) > WorkbookLimit::kTableCells) {
+        return refuse(ImportText::TooManyCells);
+    }
+    m_firstColumn = first;
+    m_lastColumn = last;
+    (at == m_rows.end() ? m_rows[int(row)] : at->second).push_back({int(column), text});
+    return true;
+}
+
+std::optional<ImportSourceTable> SheetGrid::toTable()
 {
     ImportSourceTable table;
+    if (!m_problem.isEmpty()) {
+        return std::nullopt;
+    }
     if (m_rows.empty()) {
         return table;
     }

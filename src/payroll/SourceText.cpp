@@ -1,5 +1,7 @@
 #include "payroll/SourceText.h"
 
+#include "base/CsvReader.h"
+
 #include <QFile>
 #include <QStringDecoder>
 
@@ -104,10 +106,16 @@ QStringList SplitTextLines(QStringView text)
     return lines;
 }
 
-std::optional<SourceText> ReadSourceText(const QString &path)
+std::optional<SourceText> ReadSourceText(const QString &path, bool *tooLarge)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    if (file.size() > kMaxTextFileBytes) {
+        if (tooLarge) {
+            *tooLarge = true;
+        }
         return std::nullopt;
     }
     const QByteArray bytes = file.readAll();

@@ -27,5 +27,6 @@ std::optional<SourceText> DecodeSourceText(const QByteArray &bytes);
 // line; it does not start an empty one.
 QStringList SplitTextLines(QStringView text);
 
-// Reads and decodes a whole file; nothing when it cannot be read or decoded.
-std::optional<SourceText> ReadSourceText(const QString &path);
+// Reads and decodes a whole file; nothing when it cannot be read or decoded, or when it is
+// larger than an import reads (kMaxTextFileBytes of base/CsvReader.h: then `tooLarge` is set).
+std::optional<SourceText> ReadSourceText(const QString &path, bool *tooLarge = nullptr);

@@ -1,5 +1,6 @@
 #include "payroll/SourceWorkbook.h"
 
+#include "payroll/ImportTexts.h"
 #include "payroll/XlsWorkbook.h"
 #include "payroll/XlsxWorkbook.h"
 
@@ -38,6 +39,12 @@ std::unique_ptr<SourceWorkbook> OpenSourceWorkbook(const QString &path)
         break;
     }
     return nullptr;
+}
+
+QString SheetReadFailure(const SourceWorkbook *book)
+{
+    const QString why = book ? book->problem() : QString();
+    return why.isEmpty() ? ImportText::SheetOpenFailed : ImportText::SheetOpenFailed + u'\n' + why;
 }
 
 bool IsWorkbookFile(const QString &path)

@@ -19,7 +19,14 @@ public:
     virtual QStringList sheetNames() const = 0;
     // Nothing when the sheet is not there or cannot be read.
     virtual std::optional<ImportSourceTable> readSheet(const QString &name) = 0;
+    // Why the last readSheet() gave nothing, in the clerk's words (a bound of WorkbookLimits.h
+    // passed, a damaged file); empty when there is nothing more to say than that it failed.
+    virtual QString problem() const { return {}; }
 };
+
+// What the clerk is told when a sheet cannot be read: "不能打开Excel工作表,请重新进行！", and
+// the workbook's reason under it when it has one.
+QString SheetReadFailure(const SourceWorkbook *book);
 
 // Opens an Excel 2007+ workbook (.xlsx, a zip archive) or an Excel 97-2003 one (.xls, a
 // compound document), told apart by their first bytes, not by the file's name. Nothing when

@@ -1,5 +1,6 @@
 #include "payroll/WageComputation.h"
 
+#include "payroll/CumulativeWageTax.h"
 #include "payroll/WageRow.h"
 #include "payroll/WageSheetLayout.h"
 #include "tax/TaxRates.h"
@@ -38,7 +39,24 @@ std::optional<WageFigures> ComputeWageFigures(const WageInputs &in, const TaxRat
     return f;
 }
 
-bool ComputeWageRow(const WageSheetLayout &layout, const TaxRates &rates, WageRow &row)
+std::optional<WageFigures> ComputeWageFigures(const WageInputs &in, const WageTaxContext &context,
+                                              const TaxRates &rates, CumulativeWageOutcome *outcome)
+{
+    if (context.method == TaxMethod::Monthly) {
+        return ComputeWageFigures(in, rates);
+    }
+    WageFigures f;
+    const auto out = ComputeCumulativeWage(in, context, rates, f);
+    if (!out) {
+        return std::nullopt;
+    }
+    if (outcome) {
+        *outcome = *out;
+    }
+    return f;
+}
+
+WageInputs WageInputsOf(const WageSheetLayout &layout, const WageRow &row)
 {
     const auto sum = [&](ItemGroup g) {
         Money s;
@@ -55,20 +73,59 @@ bool ComputeWageRow(const WageSheetLayout &layout, const TaxRates &rates, WageRo
     in.exempt = sum(ItemGroup::Exempt);
     in.bonus = row.amount(layout.column(WageResult::Bonus));
     in.empType = row.empType();
-    const auto f = ComputeWageFigures(in, rates);
+    return in;
+}
+
+namespace {
+
+void putFigures(const WageSheetLayout &layout, const WageFigures &f, WageRow &row)
+{
+    const auto put = [&](WageResult r, Money value) { row.setAmount(layout.column(r), value); };
+    put(WageResult::Gross, f.gross);
+    put(WageResult::Taxable, f.taxablePay);
+    put(WageResult::Net, f.net);
+    put(WageResult::Deduction, f.deduction);
+    put(WageResult::TaxableIncome, f.taxableIncome);
+    put(WageResult::Rate, f.rate);
+    put(WageResult::QuickDeduct, f.quickDeduct);
+    put(WageResult::Tax, f.tax);
+}
+
+} // namespace
+
+bool ComputeWageRow(const WageSheetLayout &layout, const TaxRates &rates, WageRow &row)
+{
+    const auto f = ComputeWageFigures(WageInputsOf(layout, row), rates);
     if (!f) {
         return false;
     }
-    const auto put = [&](WageResult r, Money value) { row.setAmount(layout.column(r), value); };
-    put(WageResult::Gross, f->gross);
-    put(WageResult::Taxable, f->taxablePay);
-    put(WageResult::Net, f->net);
-    put(WageResult::Deduction, f->deduction);
-    put(WageResult::TaxableIncome, f->taxableIncome);
-    put(WageResult::Rate, f->rate);
-    put(WageResult::QuickDeduct, f->quickDeduct);
-    put(WageResult::Tax, f->tax);
+    putFigures(layout, *f, row);
     return true;
+}
+
+bool ComputeWageRow(const WageSheetLayout &layout, const TaxRates &rates,
+                    const WageTaxContext &context, WageRow &row, CumulativeWageOutcome *outcome)
+{
+    const auto f = ComputeWageFigures(WageInputsOf(layout, row), context, rates, outcome);
+    if (!f) {
+        return false;
+    }
+    putFigures(layout, *f, row);
+    return true;
+}
+
+QString MissingRatesMessage(const QString &empType, const TaxRates &rates,
+                            const WageTaxContext &context)
+{
+    if (context.method == TaxMethod::Monthly) {
+        return MissingRatesMessage(empType, rates);
+    }
+    for (const auto kind : {TaxRates::Kind::Annual, TaxRates::Kind::Monthly}) {
+        if (!rates.set(kind).isLoaded()) {
+            return TaxRates::failureMessage(kind);
+        }
+    }
+    return {};
 }
 
 QString MissingRatesMessage(const QString &empType, const TaxRates &rates)

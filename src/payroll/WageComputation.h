@@ -10,6 +10,8 @@
 class TaxRates;
 class WageRow;
 class WageSheetLayout;
+struct CumulativeWageOutcome;
+struct WageTaxContext;
 
 // What one row's computation starts from: the group sums of its items, the one-off bonus and
 // the employee type.
@@ -45,9 +47,25 @@ struct WageFigures
 // the user; no figure is made up without brackets).
 std::optional<WageFigures> ComputeWageFigures(const WageInputs &in, const TaxRates &rates);
 
+// The computation under the sheet's method: the delivered one above for a sheet computed month
+// by month; for the cumulative method ComputeCumulativeWage, whose further figures go to
+// `outcome` when given.
+std::optional<WageFigures> ComputeWageFigures(const WageInputs &in, const WageTaxContext &context,
+                                              const TaxRates &rates,
+                                              CumulativeWageOutcome *outcome = nullptr);
+
+// The group sums and bonus of a row.
+WageInputs WageInputsOf(const WageSheetLayout &layout, const WageRow &row);
+
 // Sums the row's item columns by group, computes, and writes the eight figures into the row.
 // False (the row unchanged) when a rate set it needs is not loaded.
 bool ComputeWageRow(const WageSheetLayout &layout, const TaxRates &rates, WageRow &row);
+bool ComputeWageRow(const WageSheetLayout &layout, const TaxRates &rates,
+                    const WageTaxContext &context, WageRow &row,
+                    CumulativeWageOutcome *outcome = nullptr);
 
 // The rate set a row needs is missing: the message the start-up showed for it, to repeat.
 QString MissingRatesMessage(const QString &empType, const TaxRates &rates);
+// The same under the sheet's method (the tables of today's law for the cumulative one).
+QString MissingRatesMessage(const QString &empType, const TaxRates &rates,
+                            const WageTaxContext &context);

@@ -3,9 +3,12 @@
 #include "base/MessageService.h"
 #include "base/Progress.h"
 #include "db/Database.h"
+#include "db/OperationLog.h"
 #include "org/OrgTypes.h"
 #include "payroll/EmpCodeKey.h"
+#include "payroll/CumulativeWageTax.h"
 #include "payroll/PayrollTexts.h"
+#include "payroll/SheetWithholding.h"
 #include "payroll/WageComputation.h"
 #include "payroll/WageItemRules.h"
 #include "payroll/WageItemStore.h"
@@ -13,6 +16,7 @@
 #include "payroll/WageSheetLayout.h"
 #include "payroll/WageSheetStore.h"
 #include "tax/TaxRates.h"
+#include "tax/TaxSettings.h"
 
 #include <QHash>
 
@@ -34,9 +38,10 @@ public:
     {
     }
 
-    // Fills the sheet; on failure error() says why.
+    // Fills the sheet; on failure error() says why (refused(): the month rule's refusal).
     bool run(bool copy, bool replaceDraft, Progress &progress);
     QString error() const { return m_error; }
+    bool refused() const { return m_refused; }
 
 private:
     bool fail(const QString &message)
@@ -44,6 +49,12 @@ private:
         m_error = message;
         return false;
     }
+    bool refuse(const QString &message)
+    {
+        m_refused = true;
+        return fail(message);
+    }
+    bool monthStillAdmitted(WageSheetStore &store, bool replaceDraft);
     bool readPrevious();
     bool makeRow(const SheetEmployee &emp, WageRowWriter &writer);
 
@@ -53,11 +64,30 @@ private:
     int m_month;
     int m_run;
     WageSheetLayout m_layout;
+    SheetWithholding m_withholding;
     bool m_copy = false;
     std::vector<std::pair<QString, std::vector<Money>>> m_previous;
     QHash<QString, int> m_previousByCode;
     QString m_error;
+    bool m_refused = false;
 };
+
+bool Generation::monthStillAdmitted(WageSheetStore &store, bool replaceDraft)
+{
+    const auto latest = store.latestRow();
+    if (!latest) {
+        return fail(m_db.lastError());
+    }
+    const MonthRule rule = ApplyMonthRule(*latest, m_year, m_month, m_run);
+    if (rule.verdict == MonthRule::Verdict::Refused) {
+        return refuse(rule.message);
+    }
+    // Another program made this month's sheet (or took it further) since the clerk chose.
+    if (rule.run != m_run || (rule.verdict == MonthRule::Verdict::DraftOfMonth && !replaceDraft)) {
+        return refuse(WageText::SheetChangedMeanwhile);
+    }
+    return true;
+}
 
 bool Generation::readPrevious()
 {
@@ -96,7 +126,20 @@ bool Generation::makeRow(const SheetEmployee &emp, WageRowWriter &writer)
     row.wageYear = m_year;
     row.wageMonth = m_month;
     row.wageTimes = m_run;
-    if (onPrevious) {
+    if (m_withholding.isCumulative()) {
+        // Every row is computed: even without pay this month, the year so far decides what is
+        // withheld.
+        if (onPrevious) {
+            row.amounts() = m_previous[std::size_t(*previous)].second;
+            row.setAmount(m_layout.column(WageResult::Bonus), Money());
+        } else {
+            row.resetAmounts(m_layout.columnCount());
+        }
+        const WageTaxContext context = m_withholding.contextOf(row);
+        if (!ComputeWageRow(m_layout, m_rates, context, row)) {
+            return fail(MissingRatesMessage(emp.empType, m_rates, context));
+        }
+    } else if (onPrevious) {
         row.amounts() = m_previous[std::size_t(*previous)].second;
         const bool anyAmount = std::any_of(row.amounts().begin(), row.amounts().end(),
                                            [](Money m) { return !m.isZero(); });
@@ -127,7 +170,10 @@ bool Generation::run(bool copy, bool replaceDraft, Progress &progress)
         return fail(WageText::UpdateWageFailed + u'\n' + m_db.lastError());
     }
     WageSheetStore store(m_db);
-    if (replaceDraft && !store.deleteSheet(m_year, m_month, m_run)) {
+    if (!monthStillAdmitted(store, replaceDraft)) {
+        return false;
+    }
+    if (replaceDraft && !store.deleteDraftSheet(m_year, m_month, m_run)) {
         return fail(m_db.lastError());
     }
     const auto items = WageItemStore(m_db).itemsInUse();
@@ -135,6 +181,13 @@ bool Generation::run(bool copy, bool replaceDraft, Progress &progress)
         return fail(m_db.lastError());
     }
     m_layout = WageSheetLayout(*items);
+    // The sheet keeps the method in force when it is made; the setting cannot change while it
+    // is a draft.
+    const auto method = TaxSettingsStore(m_db).method();
+    if (!method || !store.setSheetMethod(m_year, m_month, m_run, *method) ||
+        !m_withholding.read(m_db, m_year, m_month, m_run, *method)) {
+        return fail(m_db.lastError());
+    }
     m_copy = copy;
     if (m_copy && !readPrevious()) {
         return false;
@@ -154,10 +207,45 @@ bool Generation::run(bool copy, bool replaceDraft, Progress &progress)
         progress.advance();
     }
     progress.finish();
+    const QString logged =
+        QStringLiteral("%1年%2月，%3人").arg(m_year).arg(m_month).arg(employees->size()) +
+        (m_copy ? QStringLiteral("，复制上月") : QString());
+    ok = ok && (LogOperation(m_db, LogKind::SheetGenerated, logged) || fail(m_db.lastError()));
     return ok && (tx.commit() || fail(m_db.lastError()));
 }
 
 } // namespace
+
+MonthRule ApplyMonthRule(const std::optional<WageRowPeriod> &latest, int year, int month,
+                         int maxRuns)
+{
+    using V = MonthRule::Verdict;
+    if (!latest) {
+        return {V::NewSheet, 1, {}}; // the first sheet ever may be for any month
+    }
+    const WageRowPeriod &last = *latest;
+    const bool lastPosted = last.state == WageText::Posted;
+    const int asked = monthKey(year, month);
+    const int lastKey = monthKey(last.year, last.month);
+    if (asked < lastKey) {
+        return {V::Refused, 0, WageText::MonthTooEarly(last.year, last.month)};
+    }
+    if (asked == lastKey) {
+        if (lastPosted) {
+            return last.times < maxRuns
+                       ? MonthRule{V::NewSheet, last.times + 1, WageText::MonthBooked}
+                       : MonthRule{V::Refused, 0, WageText::MonthBooked};
+        }
+        return {V::DraftOfMonth, last.times, {}};
+    }
+    if (asked == lastKey + 1 && lastPosted) {
+        return {V::NewSheet, 1, {}};
+    }
+    // The month after the last one waits for it to be posted; a gap names the first month that
+    // has no posted sheet.
+    const int pending = lastPosted ? lastKey + 1 : lastKey;
+    return {V::Refused, 0, WageText::MonthNotDone(pending / 12, pending % 12 + 1)};
+}
 
 SheetPeriodChoice CheckSheetPeriod(WageSheetStore &store, MessageService &messages, int year,
                                    int month, int maxRuns)
@@ -166,36 +254,23 @@ SheetPeriodChoice CheckSheetPeriod(WageSheetStore &store, MessageService &messag
     if (!latest) {
         return {};
     }
-    if (!*latest) {
-        return {1, false}; // the first sheet ever may be for any month
-    }
-    const WageRowPeriod &last = **latest;
-    const bool lastPosted = last.state == WageText::Posted;
-    const int asked = monthKey(year, month);
-    const int lastKey = monthKey(last.year, last.month);
-    if (asked < lastKey) {
-        messages.showInfo(WageText::MonthTooEarly(last.year, last.month));
+    const MonthRule rule = ApplyMonthRule(*latest, year, month, maxRuns);
+    switch (rule.verdict) {
+    case MonthRule::Verdict::Refused:
+        messages.showInfo(rule.message);
         return {};
-    }
-    if (asked == lastKey) {
-        if (lastPosted) {
-            messages.showInfo(WageText::MonthBooked);
-            return last.times < maxRuns ? SheetPeriodChoice{last.times + 1, false}
-                                        : SheetPeriodChoice{};
+    case MonthRule::Verdict::NewSheet:
+        if (!rule.message.isEmpty()) {
+            messages.showInfo(rule.message);
         }
-        if (messages.askYesNo(WageText::ContinueDraft)) {
-            return {0, false};
-        }
-        return {last.times, true};
+        return {rule.run, false};
+    case MonthRule::Verdict::DraftOfMonth:
+        break;
     }
-    if (asked == lastKey + 1 && lastPosted) {
-        return {1, false};
+    if (messages.askYesNo(WageText::ContinueDraft)) {
+        return {0, false};
     }
-    // The month after the last one waits for it to be posted; a gap names the first month that
-    // has no posted sheet.
-    const int pending = lastPosted ? lastKey + 1 : lastKey;
-    messages.showInfo(WageText::MonthNotDone(pending / 12, pending % 12 + 1));
-    return {};
+    return {rule.run, true};
 }
 
 std::optional<int> GenerateWageSheet(Database &db, const TaxRates &rates, MessageService &messages,
@@ -215,7 +290,11 @@ std::optional<int> GenerateWageSheet(Database &db, const TaxRates &rates, Messag
     }
     Generation generation(db, rates, year, month, choice.run);
     if (!generation.run(copyLastMonth, choice.replaceDraft, progress)) {
-        messages.showError(WageText::GenerateFailed + u'\n' + generation.error());
+        if (generation.refused()) {
+            messages.showInfo(generation.error());
+        } else {
+            messages.showError(WageText::GenerateFailed + u'\n' + generation.error());
+        }
         return std::nullopt;
     }
     return choice.run;

@@ -4,16 +4,21 @@
 #include "base/MessageService.h"
 #include "base/Progress.h"
 #include "base/TextHelpers.h"
+#include "db/Database.h"
+#include "db/OperationLog.h"
 #include "payroll/ImportTableStore.h"
 #include "payroll/ImportTexts.h"
 #include "payroll/PayrollTexts.h"
 #include "payroll/WageItemRules.h"
 #include "payroll/WageSheet.h"
+#include "payroll/WageSheetStore.h"
+#include "tax/TaxSettings.h"
 
-#include <algorithm>
 #include <QCollator>
+#include <QFileInfo>
 #include <QLocale>
 #include <QSet>
+#include <algorithm>
 
 namespace {
 
@@ -70,34 +75,56 @@ std::optional<QStringList> ImportTargets(WageImportStore &store)
     return SortedImportNames(targets);
 }
 
-ImportMonthCheck CheckImportMonth(WageImportStore &store, MessageService &messages, int year,
-                                  int month)
+namespace {
+
+// The month an import may fill: the month of the latest sheet while it is a draft, the month
+// after it once it is posted; none when Wage is empty (any month then).
+struct ImportableMonth
+{
+    int year = 0;
+    int month = 0;
+    bool draft = false;
+};
+
+std::optional<std::optional<ImportableMonth>> importableMonth(WageImportStore &store)
 {
     const auto last = store.lastMonth();
     if (!last) {
-        messages.showError(ImportText::QueryFailed);
-        return ImportMonthCheck::Failed;
+        return std::nullopt;
     }
     if (!*last) {
-        return ImportMonthCheck::NewMonth;
+        return std::optional<ImportableMonth>();
     }
     const auto [lastYear, lastMonth] = **last;
     const auto posted = store.isMonthPosted(lastYear, lastMonth);
     if (!posted) {
+        return std::nullopt;
+    }
+    if (!*posted) {
+        return ImportableMonth{lastYear, lastMonth, true};
+    }
+    return lastMonth == 12 ? ImportableMonth{lastYear + 1, 1, false}
+                           : ImportableMonth{lastYear, lastMonth + 1, false};
+}
+
+} // namespace
+
+ImportMonthCheck CheckImportMonth(WageImportStore &store, MessageService &messages, int year,
+                                  int month)
+{
+    const auto allowed = importableMonth(store);
+    if (!allowed) {
         messages.showError(ImportText::QueryFailed);
         return ImportMonthCheck::Failed;
     }
-    int allowedYear = lastYear;
-    int allowedMonth = lastMonth;
-    if (*posted) {
-        allowedMonth = lastMonth == 12 ? 1 : lastMonth + 1;
-        allowedYear = lastMonth == 12 ? lastYear + 1 : lastYear;
+    if (!*allowed) {
+        return ImportMonthCheck::NewMonth;
     }
-    if (year != allowedYear || month != allowedMonth) {
-        messages.showInfo(ImportText::OnlyMonth(allowedYear, allowedMonth));
+    if (year != (*allowed)->year || month != (*allowed)->month) {
+        messages.showInfo(ImportText::OnlyMonth((*allowed)->year, (*allowed)->month));
         return ImportMonthCheck::Refused;
     }
-    if (*posted) {
+    if (!(*allowed)->draft) {
         return ImportMonthCheck::NewMonth;
     }
     return messages.askYesNo(ImportText::Overwrite) ? ImportMonthCheck::OverwriteDraft
@@ -186,7 +213,8 @@ std::optional<ImportRows> BuildImportRows(Database &db, MessageService &messages
 }
 
 ImportWriteResult WriteWageImport(Database &db, MessageService &messages, int year, int month,
-                                  const ImportRows &rows, Progress &progress)
+                                  const ImportRows &rows, Progress &progress,
+                                  const QString &sourceFile)
 {
     if (!rows.duplicates.isEmpty()) {
         messages.showError(ImportText::Duplicates);
@@ -194,10 +222,67 @@ ImportWriteResult WriteWageImport(Database &db, MessageService &messages, int ye
     }
     WageImportStore store(db);
     progress.begin(ImportText::WriteCaption, ImportText::WriteHint, int(rows.rows.size()));
-    const bool written = store.replaceDraft(year, month, rows.columns, rows.rows, &progress);
+    // The imported month is a new draft: it is withheld by the method in force, like a
+    // generated one.
+    Transaction tx(db);
+    const auto method = tx.isActive() ? TaxSettingsStore(db).method() : std::nullopt;
+    const bool written = method &&
+                         store.replaceDraft(year, month, rows.columns, rows.rows, &progress) &&
+                         WageSheetStore(db).setSheetMethod(year, month, 1, *method) &&
+                         LogOperation(db, LogKind::WagesImported,
+                                      QStringLiteral("%1年%2月，%3，%4行")
+                                          .arg(year)
+                                          .arg(month)
+                                          .arg(QFileInfo(sourceFile).fileName())
+                                          .arg(rows.rows.size())) &&
+                         tx.commit();
     progress.finish();
     if (!written) {
         messages.showError(ImportText::WriteFailed);
+        return ImportWriteResult::Failed;
+    }
+    return ImportWriteResult::Written;
+}
+
+ImportWriteResult ImportWageMonth(Database &db, const TaxRates &rates, MessageService &messages,
+                                  int year, int month, ImportMonthCheck agreed,
+                                  const ImportRows &rows, Progress &progress,
+                                  const QString &sourceFile)
+{
+    if (!rows.duplicates.isEmpty()) {
+        messages.showError(ImportText::Duplicates);
+        return ImportWriteResult::Duplicates;
+    }
+    if (rows.rows.empty()) {
+        messages.showInfo(ImportText::NoMatchingRows);
+        return ImportWriteResult::Refused;
+    }
+    Transaction tx(db);
+    WageImportStore store(db);
+    const auto allowed = tx.isActive() ? importableMonth(store) : std::nullopt;
+    if (!allowed) {
+        messages.showError(ImportText::WriteFailed + u'\n' + db.lastError());
+        return ImportWriteResult::Failed;
+    }
+    if (*allowed && ((*allowed)->year != year || (*allowed)->month != month)) {
+        messages.showInfo(ImportText::OnlyMonth((*allowed)->year, (*allowed)->month));
+        return ImportWriteResult::Refused;
+    }
+    if (*allowed && (*allowed)->draft && agreed != ImportMonthCheck::OverwriteDraft) {
+        messages.showInfo(ImportText::MonthChangedMeanwhile);
+        return ImportWriteResult::Refused;
+    }
+    const ImportWriteResult written =
+        WriteWageImport(db, messages, year, month, rows, progress, sourceFile);
+    if (written != ImportWriteResult::Written) {
+        return written;
+    }
+    WageSheet sheet(db, rates);
+    if (!ComputeImportedMonth(sheet, messages, progress, ImportedMonth{year, month})) {
+        return ImportWriteResult::Failed;
+    }
+    if (!tx.commit()) {
+        messages.showError(ImportText::WriteFailed + u'\n' + db.lastError());
         return ImportWriteResult::Failed;
     }
     return ImportWriteResult::Written;

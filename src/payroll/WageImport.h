@@ -12,6 +12,7 @@
 class Database;
 class MessageService;
 class Progress;
+class TaxRates;
 class WageSheet;
 
 // The month an import filled.
@@ -61,10 +62,23 @@ std::optional<ImportRows> BuildImportRows(Database &db, MessageService &messages
 
 // "完成": refuses rows with duplicate employees ("存在重复的人员数据,不能导入数据！"), else
 // replaces the month's draft by the rows in one transaction. A failed write shows
-// "数据无法提交！" and leaves the draft as it was.
-enum class ImportWriteResult { Written, Duplicates, Failed };
+// "数据无法提交！" and leaves the draft as it was. The operations log names `sourceFile`.
+enum class ImportWriteResult { Written, Duplicates, Refused, Failed };
 ImportWriteResult WriteWageImport(Database &db, MessageService &messages, int year, int month,
-                                  const ImportRows &rows, Progress &progress);
+                                  const ImportRows &rows, Progress &progress,
+                                  const QString &sourceFile = QString());
+
+// "完成" of the wizard and the command line, as one unit under the write lock: the month rule
+// applied again (another program may have posted, generated or imported the month since
+// `agreed` was given by CheckImportMonth), the month's draft replaced by the rows
+// (WriteWageImport), and every row of the month computed as "工资计算" computes it. All of it
+// lands or none: a kill or a failure midway leaves the month as it was, and no row is ever
+// left written but not computed. A file that names no employee is refused before anything
+// is written. Refusals and failures are shown.
+ImportWriteResult ImportWageMonth(Database &db, const TaxRates &rates, MessageService &messages,
+                                  int year, int month, ImportMonthCheck agreed,
+                                  const ImportRows &rows, Progress &progress,
+                                  const QString &sourceFile = QString());
 
 // After the write: the imported month's draft (run 1) loaded into `sheet`, with the catalogue's
 // columns, and computed in full as "工资计算" computes it. Refusals and failures are shown;

@@ -3,6 +3,7 @@
 #include "base/MessageService.h"
 #include "base/TextHelpers.h"
 #include "db/Database.h"
+#include "db/OperationLog.h"
 #include "payroll/PayrollTexts.h"
 #include "payroll/WageItemStore.h"
 #include "payroll/WageSheetLayout.h"
@@ -100,7 +101,10 @@ ItemCheckResult AddWageItem(WageItemStore &store, MessageService &messages, cons
     }
     RdWageItem item = WageItemToSave(typed);
     item.ReadOnly = false;
-    if (!store.insert(item)) {
+    Transaction tx(store.database());
+    if (!tx.isActive() || !store.insert(item) ||
+        !LogOperation(store.database(), LogKind::ItemAdded, item.ItemName + u' ' + item.ItemType) ||
+        !tx.commit()) {
         messages.showError(WageText::SaveItemFailed);
         return {ItemCheck::SaveFailed, ItemField::None};
     }
@@ -114,7 +118,13 @@ ItemCheckResult ChangeWageItem(WageItemStore &store, MessageService &messages,
     if (!checked.ok()) {
         return checked;
     }
-    if (!store.update(edited.ItemName, WageItemToSave(typed))) {
+    const RdWageItem item = WageItemToSave(typed);
+    const QString label = edited.ItemName == item.ItemName
+                              ? item.ItemName
+                              : edited.ItemName + QStringLiteral(" 改名为 ") + item.ItemName;
+    Transaction tx(store.database());
+    if (!tx.isActive() || !store.update(edited.ItemName, item) ||
+        !LogOperation(store.database(), LogKind::ItemChanged, label) || !tx.commit()) {
         messages.showError(WageText::SaveItemFailed);
         return {ItemCheck::SaveFailed, ItemField::None};
     }
@@ -153,7 +163,8 @@ ItemDeleteResult DeleteWageItem(WageItemStore &store, MessageService &messages,
     Transaction tx(db);
     const bool hasColumn = ContainsColumn(store.wageColumns(), name);
     const bool done = tx.isActive() && (!hasColumn || store.dropItemColumn(name)) &&
-                      store.deleteSnapshotRows(name) && store.remove(name) && tx.commit();
+                      store.deleteSnapshotRows(name) && store.remove(name) &&
+                      LogOperation(db, LogKind::ItemDeleted, name) && tx.commit();
     if (!done) {
         messages.showError(WageText::DeleteItemFailed + u'\n' + db.lastError());
         return ItemDeleteResult::Failed;

@@ -3,6 +3,8 @@
 #include "base/MessageService.h"
 #include "base/Progress.h"
 #include "db/Database.h"
+#include "db/OperationLog.h"
+#include "payroll/CumulativePosting.h"
 #include "payroll/PayrollTexts.h"
 #include "payroll/WageComputation.h"
 #include "payroll/WageItemStore.h"
@@ -73,6 +75,20 @@ PostResult failed(const QString &cause)
 
 } // namespace
 
+bool MarkMonthPosted(Database &db, int year, int month, int staff, bool bonusPaid,
+                     const QString &postingDate, const QString &note)
+{
+    return WageSheetStore(db).markPosted(year, month) &&
+           WageItemStore(db).writeSnapshot(year, month, bonusPaid) &&
+           LogOperation(db, LogKind::MonthPosted,
+                        QStringLiteral("%1年%2月，%3人，过账日期%4")
+                                .arg(year)
+                                .arg(month)
+                                .arg(staff)
+                                .arg(postingDate) +
+                            note);
+}
+
 PostResult PostWageRows(Database &db, const TaxRates &rates, const QString &postingDate,
                         const std::vector<PostingRow> &rows, int year, int month,
                         Progress &progress)
@@ -113,8 +129,8 @@ PostResult PostWageRows(Database &db, const TaxRates &rates, const QString &post
     }
     progress.finish();
     if (error.isEmpty() &&
-        (!store.markPosted(year, month) ||
-         !WageItemStore(db).writeSnapshot(year, month, bonusPaid) || !tx.commit())) {
+        (!MarkMonthPosted(db, year, month, int(rows.size()), bonusPaid, postingDate) ||
+         !tx.commit())) {
         error = db.lastError();
     }
     if (!error.isEmpty()) {
@@ -126,17 +142,44 @@ PostResult PostWageRows(Database &db, const TaxRates &rates, const QString &post
 bool PostWageSheet(Database &db, const TaxRates &rates, MessageService &messages,
                    const QString &postingDate, int year, int month, int run, Progress &progress)
 {
+    // The rows are read under the write lock: an amount another program saves meanwhile is
+    // either in them or saved after the month is posted (and then refused), never beside a
+    // ledger computed without it.
+    Transaction tx(db);
     WageSheetStore store(db);
-    const auto rows = store.postingRows(year, month, run);
-    if (!rows) {
+    const auto posted = tx.isActive() ? store.isMonthPosted(year, month) : std::nullopt;
+    const auto rows = posted ? store.postingRows(year, month, run) : std::nullopt;
+    const auto method = rows ? store.sheetMethod(year, month, run) : std::nullopt;
+    if (!method) {
         messages.showError(WageText::PostFailed + u'\n' + db.lastError());
+        return false;
+    }
+    if (*posted) {
+        messages.showInfo(WageText::AlreadyPosted);
         return false;
     }
     if (rows->empty()) {
         messages.showInfo(WageText::NothingToPost);
         return false;
     }
-    const PostResult result = PostWageRows(db, rates, postingDate, *rows, year, month, progress);
+    QStringList uncomputed;
+    for (const PostingRow &row : *rows) {
+        if (!row.computed) {
+            uncomputed << row.empId;
+        }
+    }
+    if (!uncomputed.isEmpty()) {
+        messages.showInfo(WageText::NotComputed + u'\n' + uncomputed.mid(0, 10).join(u'、') +
+                          (uncomputed.size() > 10 ? QStringLiteral("…") : QString()));
+        return false;
+    }
+    PostResult result =
+        *method == TaxMethod::Cumulative
+            ? PostCumulativeSheet(db, rates, postingDate, year, month, run, progress)
+            : PostWageRows(db, rates, postingDate, *rows, year, month, progress);
+    if (result.ok && !tx.commit()) {
+        result = failed(db.lastError());
+    }
     if (result.alreadyPosted) {
         messages.showInfo(WageText::AlreadyPosted);
     } else if (!result.ok) {

@@ -40,9 +40,17 @@ PostResult PostWageRows(Database &db, const TaxRates &rates, const QString &post
                         const std::vector<PostingRow> &rows, int year, int month,
                         Progress &progress);
 
+// What every posting ends with, inside its transaction: the month's rows marked "已完成", its
+// items snapshotted (with the bonus row when one was paid) and the line in the operations log
+// (`note` after the usual words).
+bool MarkMonthPosted(Database &db, int year, int month, int staff, bool bonusPaid,
+                     const QString &postingDate, const QString &note = {});
+
 // Posts one sheet as stored (run `run` of the month) after the posting date was chosen: the
-// window's "过账" and the command line. Refusals and failures are shown ("工资数据已过账！",
-// "没有需过账数据！", "过账失败！" with the cause). True when posted.
+// window's "过账" and the command line. The month's state and its rows are read inside the
+// posting's own write transaction. Refusals and failures are shown ("工资数据已过账！",
+// "没有需过账数据！", "工资数据尚未计算，不能过账！" with the employees whose rows were never
+// computed, "过账失败！" with the cause). True when posted.
 bool PostWageSheet(Database &db, const TaxRates &rates, MessageService &messages,
                    const QString &postingDate, int year, int month, int run, Progress &progress);
 

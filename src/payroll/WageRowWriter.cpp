@@ -1,6 +1,7 @@
 #include "payroll/WageRowWriter.h"
 
 #include "db/Sql.h"
+#include "payroll/PayrollTexts.h"
 #include "payroll/WageRow.h"
 #include "payroll/WageSheetLayout.h"
 
@@ -64,7 +65,7 @@ bool WageRowWriter::update(const WageRow &row)
         return false;
     }
     if (m_db.changes() != 1) {
-        m_db.setError(QStringLiteral("该工资记录已不存在"));
+        m_db.setError(WageText::RowGone);
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 #include "base/MessageService.h"
 #include "base/Progress.h"
 #include "db/Database.h"
+#include "db/OperationLog.h"
 #include "org/OrgTypes.h"
 #include "payroll/EmpCodeKey.h"
 #include "payroll/PayrollTexts.h"
@@ -10,6 +11,7 @@
 #include "payroll/WageItemStore.h"
 #include "payroll/WageRowWriter.h"
 #include "payroll/WageSheetStore.h"
+#include "tax/CumulativeLedger.h"
 #include "tax/TaxRates.h"
 
 WageSheet::WageSheet(Database &db, const TaxRates &rates) : m_db(db), m_rates(rates)
@@ -21,20 +23,133 @@ WageSheet::~WageSheet() = default;
 bool WageSheet::fail(const QString &message)
 {
     m_lastError = message;
+    m_refused = false;
+    return false;
+}
+
+bool WageSheet::refuse(const QString &message)
+{
+    fail(message);
+    m_refused = true;
     return false;
 }
 
 bool WageSheet::read(const WageSheetLayout &layout, const SheetPeriod &period)
 {
     close();
-    auto rows = WageSheetStore(m_db).readRows(layout, period.year, period.month, period.run);
-    if (!rows) {
+    WageSheetStore store(m_db);
+    auto rows = store.readRows(layout, period.year, period.month, period.run);
+    const auto method = store.sheetMethod(period.year, period.month, period.run);
+    if (!rows || !method) {
         return fail(WageText::DbQueryFailed + u'\n' + m_db.lastError());
     }
     m_layout = layout;
     m_period = period;
     m_rows = std::move(*rows);
     m_writer = std::make_unique<WageRowWriter>(m_db, m_layout);
+    if (*method == TaxMethod::Monthly) {
+        return true;
+    }
+    bool ok = false;
+    if (period.posted) {
+        // A posted month shows what was written; nothing is computed again.
+        m_withholding.describe(*method, period.year, period.month);
+        ok = readPostedWithholding();
+    } else {
+        ok = m_withholding.read(m_db, period.year, period.month, period.run, *method) &&
+             refreshDraft();
+    }
+    if (!ok) {
+        const QString error = m_lastError.isEmpty() ? m_db.lastError() : m_lastError;
+        close();
+        return fail(WageText::DbQueryFailed + u'\n' + error);
+    }
+    return true;
+}
+
+bool WageSheet::compute(WageRow &row, WithholdingFigures *figures)
+{
+    const WageTaxContext context = m_withholding.contextOf(row);
+    CumulativeWageOutcome outcome;
+    if (!ComputeWageRow(m_layout, m_rates, context, row, &outcome)) {
+        return fail(MissingRatesMessage(row.empType(), m_rates, context));
+    }
+    if (figures) {
+        *figures = outcome.withholding;
+    }
+    return true;
+}
+
+bool WageSheet::refreshDraft()
+{
+    // Most loads find every row as it was computed: nothing to write, no lock taken.
+    const auto computeAllRows = [this](std::vector<WageRow> &rows,
+                                       std::vector<WithholdingFigures> &figures,
+                                       std::vector<std::size_t> &moved) {
+        figures.assign(rows.size(), WithholdingFigures());
+        moved.clear();
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            WageRow row = rows[i];
+            if (!compute(row, &figures[i])) {
+                return false;
+            }
+            if (row.amounts() != rows[i].amounts()) {
+                moved.push_back(i);
+                rows[i] = std::move(row);
+            }
+        }
+        return true;
+    };
+    std::vector<WageRow> rows = m_rows;
+    std::vector<WithholdingFigures> figures;
+    std::vector<std::size_t> moved;
+    if (!computeAllRows(rows, figures, moved)) {
+        // Without the tables the rows stay as stored; saving one says why.
+        m_figures.assign(m_rows.size(), WithholdingFigures());
+        m_lastError.clear();
+        return true;
+    }
+    if (moved.empty()) {
+        m_figures = std::move(figures);
+        return true;
+    }
+    // Some figures moved: computed again from the rows as they are stored under the write
+    // lock, so that nothing another program saved meanwhile is written over.
+    Transaction tx(m_db);
+    auto stored = tx.isActive() ? WageSheetStore(m_db).readRows(m_layout, m_period.year,
+                                                                m_period.month, m_period.run)
+                                : std::nullopt;
+    if (!stored || !computeAllRows(*stored, figures, moved)) {
+        return false;
+    }
+    for (std::size_t i : moved) {
+        if (!m_writer->update((*stored)[i])) {
+            return false;
+        }
+    }
+    if (!tx.commit()) {
+        return false;
+    }
+    m_rows = std::move(*stored);
+    m_figures = std::move(figures);
+    return true;
+}
+
+bool WageSheet::readPostedWithholding()
+{
+    const auto stored = CumulativeLedger::readMonth(m_db, m_period.year, m_period.month);
+    if (!stored) {
+        return false;
+    }
+    QHash<QString, WithholdingFigures> byCode;
+    for (const CumulativeLedgerRow &r : *stored) {
+        byCode.insert(EmpCodeKey(r.empId), r.figures);
+    }
+    m_figures.clear();
+    m_figures.reserve(m_rows.size());
+    for (const WageRow &row : m_rows) {
+        m_figures.push_back(byCode.value(EmpCodeKey(row.empId())));
+    }
     return true;
 }
 
@@ -83,6 +198,8 @@ void WageSheet::close()
     m_period = {};
     m_layout = WageSheetLayout();
     m_rows.clear();
+    m_withholding.clear();
+    m_figures.clear();
     m_writer.reset();
 }
 
@@ -97,24 +214,133 @@ bool WageSheet::saveRow(int index, WageRow edited, WageRow *before)
     if (!isOpen() || index < 0 || index >= rowCount()) {
         return fail(WageText::SaveRowFailed);
     }
-    if (!ComputeWageRow(m_layout, m_rates, edited)) {
-        return fail(MissingRatesMessage(edited.empType(), m_rates));
-    }
-    if (!m_writer->update(edited)) {
+    WageRow &stored = m_rows[std::size_t(index)];
+    // Another program may have saved other amounts of this row since it was read: only what
+    // the clerk changed here goes onto the row as it is stored now, and the row is computed
+    // from that. Nothing saved elsewhere is written back over.
+    Transaction tx(m_db);
+    const auto current =
+        tx.isActive() ? WageSheetStore(m_db).readRow(m_layout, stored.wageId) : std::nullopt;
+    if (!current) {
         return fail(WageText::SaveRowFailed + u'\n' + m_db.lastError());
     }
-    WageRow &stored = m_rows[std::size_t(index)];
+    if (!*current) {
+        return fail(WageText::SaveRowFailed + u'\n' + WageText::RowGone);
+    }
+    WageRow merged = std::move(**current);
+    if (merged.isPosted()) {
+        return refuse(WageText::NoChangeToPosted);
+    }
+    for (int c = 0; c < m_layout.columnCount(); ++c) {
+        if (m_layout.isEditable(c) && edited.amount(c) != stored.amount(c)) {
+            merged.setAmount(c, edited.amount(c));
+        }
+    }
+    WithholdingFigures figures;
+    if (isCumulative()) {
+        // The bonus is taxed on its own once a year: a second one must be merged first.
+        const int b = m_layout.column(WageResult::Bonus);
+        const Money bonus = merged.amount(b);
+        const WageTaxContext context = m_withholding.contextOf(merged);
+        if (!bonus.isZero() && bonus != stored.amount(b) && context.bonusSeparate() &&
+            context.yearToDate.separateBonusTaken) {
+            return refuse(WageText::SecondSeparateBonus(merged.empName()));
+        }
+        if (!compute(merged, &figures)) {
+            return false;
+        }
+    } else if (!ComputeWageRow(m_layout, m_rates, merged)) {
+        return fail(MissingRatesMessage(merged.empType(), m_rates));
+    }
+    if (!m_writer->update(merged) || !tx.commit()) {
+        return fail(WageText::SaveRowFailed + u'\n' + m_db.lastError());
+    }
     if (before) {
         *before = std::move(stored);
     }
-    stored = std::move(edited);
+    stored = std::move(merged);
+    if (isCumulative()) {
+        m_figures[std::size_t(index)] = figures;
+    }
+    return true;
+}
+
+const WithholdingFigures *WageSheet::withholdingOf(int index) const
+{
+    if (!isCumulative() || index < 0 || index >= int(m_figures.size())) {
+        return nullptr;
+    }
+    return &m_figures[std::size_t(index)];
+}
+
+bool WageSheet::isBonusMerged(int index) const
+{
+    return isCumulative() && index >= 0 && index < rowCount() &&
+           (m_withholding.isMerged(row(index).wageId) || !m_withholding.separateBonusAllowed());
+}
+
+
+bool WageSheet::setBonusMerged(MessageService &messages, int index, bool merged)
+{
+    if (!isOpen() || index < 0 || index >= rowCount()) {
+        return false;
+    }
+    if (!isCumulative()) {
+        messages.showInfo(WageText::MergeOnlyCumulative);
+        return false;
+    }
+    if (m_period.posted || row(index).isPosted()) {
+        messages.showInfo(WageText::NoChangeToPosted);
+        return false;
+    }
+    if (!m_withholding.separateBonusAllowed()) {
+        messages.showInfo(WageText::MergeOnlyBeforeEnd);
+        return false;
+    }
+    if (isBonusMerged(index) == merged) {
+        return true;
+    }
+    // Decided on the row as it is stored once the write lock is held, like a typed amount.
+    const qint64 wageId = row(index).wageId;
+    Transaction tx(m_db);
+    WageSheetStore store(m_db);
+    const auto current = tx.isActive() ? store.readRow(m_layout, wageId) : std::nullopt;
+    if (!current || !*current) {
+        messages.showError(WageText::SaveRowFailed + u'\n' +
+                           (current ? WageText::RowGone : m_db.lastError()));
+        return false;
+    }
+    WageRow edited = std::move(**current);
+    if (edited.isPosted()) {
+        messages.showInfo(WageText::NoChangeToPosted);
+        return false;
+    }
+    m_withholding.setMerged(wageId, merged);
+    const WageTaxContext context = m_withholding.contextOf(edited);
+    const Money bonus = edited.amount(m_layout.column(WageResult::Bonus));
+    WithholdingFigures figures;
+    if (!merged && !bonus.isZero() && context.yearToDate.separateBonusTaken) {
+        m_withholding.setMerged(wageId, true);
+        messages.showInfo(WageText::SecondSeparateBonus(edited.empName()));
+        return false;
+    }
+    m_lastError.clear();
+    if (!compute(edited, &figures) || !store.setBonusMerged(wageId, merged) ||
+        !m_writer->update(edited) || !tx.commit()) {
+        m_withholding.setMerged(wageId, !merged);
+        messages.showError(m_lastError.isEmpty() ? m_db.failureText(WageText::SaveRowFailed)
+                                                 : m_lastError);
+        return false;
+    }
+    m_rows[std::size_t(index)] = std::move(edited);
+    m_figures[std::size_t(index)] = figures;
     return true;
 }
 
 bool WageSheet::setAmount(int index, int column, Money value, WageRow *before)
 {
     if (!isEditable(index, column)) {
-        return fail(WageText::NoChangeToPosted);
+        return refuse(WageText::NoChangeToPosted);
     }
     WageRow edited = row(index);
     edited.setAmount(column, value);
@@ -137,7 +363,10 @@ bool WageSheet::addTempEmployee(MessageService &messages, const RdEmployee &emp)
     if (!isOpen()) {
         return false;
     }
-    const auto posted = WageSheetStore(m_db).isMonthPosted(m_period.year, m_period.month);
+    Transaction tx(m_db);
+    const auto posted = tx.isActive()
+                            ? WageSheetStore(m_db).isMonthPosted(m_period.year, m_period.month)
+                            : std::nullopt;
     if (!posted) {
         messages.showError(WageText::DbQueryFailed);
         return false;
@@ -146,8 +375,15 @@ bool WageSheet::addTempEmployee(MessageService &messages, const RdEmployee &emp)
         messages.showInfo(WageText::NoAddToPosted);
         return false;
     }
-    // One row per employee: a second row would post his wages twice.
-    if (findEmployee(emp.empId) >= 0) {
+    // One row per employee: a second row would post his wages twice. Another program may
+    // have added him since the sheet was read; the file's key refuses a twin all the same.
+    const auto onSheet =
+        WageSheetStore(m_db).hasRow(m_period.year, m_period.month, m_period.run, emp.empId);
+    if (!onSheet) {
+        messages.showError(WageText::DbQueryFailed);
+        return false;
+    }
+    if (*onSheet || findEmployee(emp.empId) >= 0) {
         messages.showInfo(WageText::TempAlreadyAdded);
         return false;
     }
@@ -164,11 +400,19 @@ bool WageSheet::addTempEmployee(MessageService &messages, const RdEmployee &emp)
     row.wageTimes = m_period.run;
     row.resetAmounts(m_layout.columnCount());
     row.setAmount(m_layout.column(WageResult::Deduction), set.baseMoney());
-    if (!m_writer->insert(row)) {
+    WithholdingFigures figures;
+    if (isCumulative() && !compute(row, &figures)) {
+        messages.showError(m_lastError);
+        return false;
+    }
+    if (!m_writer->insert(row) || !tx.commit()) {
         messages.showError(WageText::SaveRowFailed + u'\n' + m_db.lastError());
         return false;
     }
     m_rows.push_back(std::move(row));
+    if (isCumulative()) {
+        m_figures.push_back(figures);
+    }
     return true;
 }
 
@@ -177,12 +421,12 @@ bool WageSheet::removeTempEmployee(MessageService &messages, int index, WageRow 
     if (!isOpen() || index < 0 || index >= rowCount()) {
         return false;
     }
-    const auto posted = WageSheetStore(m_db).isMonthPosted(m_period.year, m_period.month);
-    if (!posted) {
+    const auto postedBefore = WageSheetStore(m_db).isMonthPosted(m_period.year, m_period.month);
+    if (!postedBefore) {
         messages.showError(WageText::DbQueryFailed);
         return false;
     }
-    if (*posted || m_period.posted) {
+    if (*postedBefore || m_period.posted) {
         messages.showInfo(WageText::NoDeleteFromPosted);
         return false;
     }
@@ -197,7 +441,20 @@ bool WageSheet::removeTempEmployee(MessageService &messages, int index, WageRow 
     if (!messages.askYesNo(WageText::ConfirmDeleteRow)) {
         return false;
     }
-    if (!WageSheetStore(m_db).deleteRow(r.wageId)) {
+    // Asked first, decided under the write lock: the month may have been posted meanwhile.
+    Transaction tx(m_db);
+    WageSheetStore store(m_db);
+    const auto posted =
+        tx.isActive() ? store.isMonthPosted(m_period.year, m_period.month) : std::nullopt;
+    if (!posted) {
+        messages.showError(WageText::DbQueryFailed);
+        return false;
+    }
+    if (*posted) {
+        messages.showInfo(WageText::NoDeleteFromPosted);
+        return false;
+    }
+    if (!store.deleteDraftRow(r.wageId) || !tx.commit()) {
         messages.showError(WageText::SaveRowFailed + u'\n' + m_db.lastError());
         return false;
     }
@@ -205,6 +462,9 @@ bool WageSheet::removeTempEmployee(MessageService &messages, int index, WageRow 
         *removed = std::move(m_rows[std::size_t(index)]);
     }
     m_rows.erase(m_rows.begin() + index);
+    if (isCumulative()) {
+        m_figures.erase(m_figures.begin() + index);
+    }
     return true;
 }
 
@@ -214,19 +474,46 @@ bool WageSheet::computeAll(MessageService &messages, Progress &progress)
         messages.showInfo(WageText::EnterWageData);
         return false;
     }
-    const auto posted = WageSheetStore(m_db).isMonthPosted(m_period.year, m_period.month);
-    if (m_period.posted || posted.value_or(false) || m_rows.front().isPosted()) {
+    if (m_period.posted || m_rows.front().isPosted()) {
         messages.showInfo(WageText::AlreadyPosted);
         return false;
     }
-    std::vector<WageRow> computed = m_rows;
-    progress.begin(WageText::ComputeCaption, WageText::ComputeHint, int(computed.size()));
+    // The rows are computed as they are stored once the write lock is held, not as they were
+    // read when the sheet was loaded: an amount another program saved meanwhile is computed
+    // with the rest, never written back over.
     Transaction tx(m_db);
-    QString error = tx.isActive() ? QString() : m_db.lastError();
+    WageSheetStore store(m_db);
+    const auto posted =
+        tx.isActive() ? store.isMonthPosted(m_period.year, m_period.month) : std::nullopt;
+    auto rows = posted ? store.readRows(m_layout, m_period.year, m_period.month, m_period.run)
+                       : std::nullopt;
+    if (!rows) {
+        messages.showError(WageText::ComputeFailed + u'\n' + m_db.lastError());
+        return false;
+    }
+    if (*posted) {
+        messages.showInfo(WageText::AlreadyPosted);
+        return false;
+    }
+    if (rows->empty()) {
+        messages.showInfo(WageText::EnterWageData);
+        return false;
+    }
+    // The earlier months and the declarations as they are now.
+    if (isCumulative() &&
+        !m_withholding.read(m_db, m_period.year, m_period.month, m_period.run, method())) {
+        messages.showError(WageText::ComputeFailed + u'\n' + m_db.lastError());
+        return false;
+    }
+    std::vector<WageRow> computed = std::move(*rows);
+    std::vector<WithholdingFigures> figures(isCumulative() ? computed.size() : 0);
+    progress.begin(WageText::ComputeCaption, WageText::ComputeHint, int(computed.size()));
+    QString error;
     for (std::size_t i = 0; error.isEmpty() && i < computed.size(); ++i) {
         WageRow &row = computed[i];
-        if (!ComputeWageRow(m_layout, m_rates, row)) {
-            error = MissingRatesMessage(row.empType(), m_rates);
+        if (isCumulative() ? !compute(row, &figures[i])
+                           : !ComputeWageRow(m_layout, m_rates, row)) {
+            error = isCumulative() ? m_lastError : MissingRatesMessage(row.empType(), m_rates);
         } else if (!m_writer->update(row)) {
             error = m_db.lastError();
         }
@@ -242,6 +529,7 @@ bool WageSheet::computeAll(MessageService &messages, Progress &progress)
         return false;
     }
     m_rows = std::move(computed);
+    m_figures = std::move(figures);
     return true;
 }
 
@@ -256,7 +544,11 @@ bool WageSheet::clearDrafts(MessageService &messages)
     if (!messages.askYesNo(WageText::ConfirmClearDrafts)) {
         return false;
     }
-    if (!WageSheetStore(m_db).clearDrafts()) {
+    Transaction tx(m_db);
+    if (!tx.isActive() || !WageSheetStore(m_db).clearDrafts() ||
+        !LogOperation(m_db, LogKind::DraftsCleared,
+                      QStringLiteral("删除%1行草稿中工资").arg(m_db.changes())) ||
+        !tx.commit()) {
         messages.showError(WageText::DbQueryFailed + u'\n' + m_db.lastError());
         return false;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "payroll/SheetWithholding.h"
 #include "payroll/WageRow.h"
 #include "payroll/WageSheetLayout.h"
 
@@ -49,6 +50,19 @@ public:
     const std::vector<WageRow> &rows() const { return m_rows; }
     // What the last failed operation had to say (a message fit for the user).
     QString lastError() const { return m_lastError; }
+    // The last failure was a refusal (the row is posted now), not a fault.
+    bool lastErrorWasRefusal() const { return m_refused; }
+
+    // The method the sheet was generated with. A sheet withheld the cumulative way also has,
+    // for each row, the further figures of its withholding (read from the ledger for a posted
+    // month, computed for a draft).
+    TaxMethod method() const { return m_withholding.method(); }
+    bool isCumulative() const { return m_withholding.isCumulative(); }
+    const WithholdingFigures *withholdingOf(int index) const;
+    bool isBonusMerged(int index) const;
+    // "奖金并入工资": the row's bonus taxed with the month's income (true) or on its own; the
+    // row is computed again and saved. Refusals as the window shows them.
+    bool setBonusMerged(MessageService &messages, int index, bool merged);
 
     // LoadSheet: a sheet with the columns of the catalogue in force. False when it cannot be
     // read (the sheet is then closed).
@@ -85,12 +99,23 @@ public:
 private:
     bool read(const WageSheetLayout &layout, const SheetPeriod &period);
     bool fail(const QString &message);
+    bool refuse(const QString &message);
+    // A draft withheld the cumulative way: every row computed afresh from the earlier months as
+    // they are now; the rows whose figures moved (a declaration entered, back pay paid since)
+    // are written, in one transaction.
+    bool refreshDraft();
+    bool readPostedWithholding();
+    // Computes a row under the sheet's method; its further figures go to `figures`.
+    bool compute(WageRow &row, WithholdingFigures *figures);
 
     Database &m_db;
     const TaxRates &m_rates;
     SheetPeriod m_period;
     WageSheetLayout m_layout;
     std::vector<WageRow> m_rows;
+    SheetWithholding m_withholding;
+    std::vector<WithholdingFigures> m_figures; // by row, for a sheet withheld cumulatively
     std::unique_ptr<WageRowWriter> m_writer;
     QString m_lastError;
+    bool m_refused = false;
 };

@@ -2,7 +2,9 @@
 
 #include "base/AppEnv.h"
 #include "base/MessageService.h"
+#include "base/OpenExported.h"
 #include "base/WorkbookWriter.h"
+#include "payroll/CumulativeColumns.h"
 #include "payroll/WageSheet.h"
 
 #include <QFile>
@@ -23,9 +25,16 @@ bool writeSheet(const QString &path, const WageSheet &sheet)
         return false;
     }
     const WageSheetLayout &layout = sheet.layout();
-    writer.writeHeader(SheetFixedTitles() + layout.names() + QStringList{QStringLiteral("wageid")});
+    // A sheet withheld the cumulative way adds its columns after the money columns, as shown.
+    QStringList cumulative;
+    for (int c = 0; sheet.isCumulative() && c < kCumulativeColumnCount; ++c) {
+        cumulative << CumulativeColumnTitle(c);
+    }
+    writer.writeHeader(SheetFixedTitles() + layout.names() + cumulative +
+                       QStringList{QStringLiteral("wageid")});
     QVariantList values;
-    for (const WageRow &row : sheet.rows()) {
+    for (int i = 0; i < sheet.rowCount(); ++i) {
+        const WageRow &row = sheet.row(i);
         values.clear();
         values << textOrNull(row.view(WageRow::DeptName)) << textOrNull(row.view(WageRow::EmpName))
                << row.wageYear << row.wageMonth << textOrNull(row.view(WageRow::WageType))
@@ -34,6 +43,12 @@ bool writeSheet(const QString &path, const WageSheet &sheet)
                << textOrNull(row.view(WageRow::WageState));
         for (int c = 0; c < layout.columnCount(); ++c) {
             values << QVariant::fromValue(row.amount(c));
+        }
+        if (const WithholdingFigures *figures = sheet.withholdingOf(i)) {
+            for (int c = 0; c < kCumulativeColumnCount; ++c) {
+                const auto value = CumulativeColumnValue(*figures, c);
+                values << (value ? QVariant::fromValue(*value) : QVariant());
+            }
         }
         values << row.wageId;
         writer.writeRow(values);
@@ -51,8 +66,6 @@ QString ExportWageSheet(const WageSheet &sheet, FileOpener &opener, MessageServi
         messages.showError(QStringLiteral("文件没有找到！"));
         return {};
     }
-    if (!opener.open(path)) {
-        messages.showError(QStringLiteral("文件没有找到！"));
-    }
+    OpenExportedFile(path, opener, messages);
     return path;
 }

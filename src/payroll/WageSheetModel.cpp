@@ -1,9 +1,11 @@
 #include "payroll/WageSheetModel.h"
 
 #include "base/TextHelpers.h"
+#include "payroll/CumulativeColumns.h"
 #include "payroll/PayrollTexts.h"
 #include "payroll/WageSheet.h"
 #include "payroll/WageSheetStore.h"
+#include "tax/CumulativeWithholding.h"
 #include "tax/TaxTexts.h"
 
 #include <QFont>
@@ -28,7 +30,18 @@ int WageSheetModel::rowCount(const QModelIndex &parent) const
 
 int WageSheetModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : FixedCount + m_sheet.layout().columnCount() + 1;
+    return parent.isValid() ? 0 : FixedCount + m_sheet.layout().columnCount() + cumulativeCount() + 1;
+}
+
+int WageSheetModel::cumulativeCount() const
+{
+    return m_sheet.isCumulative() ? kCumulativeColumnCount : 0;
+}
+
+int WageSheetModel::cumulativeIndex(int column) const
+{
+    const int i = column - FixedCount - m_sheet.layout().columnCount();
+    return (i >= 0 && i < cumulativeCount()) ? i : -1;
 }
 
 int WageSheetModel::moneyIndex(int column) const
@@ -39,7 +52,7 @@ int WageSheetModel::moneyIndex(int column) const
 
 int WageSheetModel::wageIdColumn() const
 {
-    return FixedCount + m_sheet.layout().columnCount();
+    return FixedCount + m_sheet.layout().columnCount() + cumulativeCount();
 }
 
 bool WageSheetModel::isHiddenColumn(int column) const
@@ -109,9 +122,15 @@ QVariant WageSheetModel::data(const QModelIndex &index, int role) const
     if (role != Qt::DisplayRole && role != Qt::EditRole) {
         return {};
     }
+    const int cumulative = cumulativeIndex(column);
     if (isTotalsRow(index.row())) {
         if (column == DeptName) {
             return WageText::TotalRow;
+        }
+        if (cumulative >= 0) {
+            return IsCumulativeColumnSummed(cumulative)
+                       ? QVariant(FormatMoney(m_cumulativeTotals[std::size_t(cumulative)]))
+                       : QVariant();
         }
         if (money < 0 || m_sheet.layout().isBlankInTotals(money)) {
             return {};
@@ -122,6 +141,11 @@ QVariant WageSheetModel::data(const QModelIndex &index, int role) const
     const WageRow &row = i == m_pendingIndex ? m_pending : m_sheet.row(i);
     if (money >= 0) {
         return moneyText(money, row.amount(money));
+    }
+    if (cumulative >= 0) {
+        const WithholdingFigures *figures = m_sheet.withholdingOf(i);
+        const auto value = figures ? CumulativeColumnValue(*figures, cumulative) : std::nullopt;
+        return value ? QVariant(FormatMoney(*value)) : QVariant();
     }
     switch (column) {
     case DeptName:
@@ -161,6 +185,9 @@ QVariant WageSheetModel::headerData(int section, Qt::Orientation orientation, in
     const int money = moneyIndex(section);
     if (money >= 0) {
         return m_sheet.layout().name(money);
+    }
+    if (const int c = cumulativeIndex(section); c >= 0) {
+        return CumulativeColumnTitle(c);
     }
     return section == wageIdColumn() ? QVariant(QStringLiteral("wageid")) : QVariant();
 }
@@ -225,12 +252,17 @@ bool WageSheetModel::setData(const QModelIndex &index, const QVariant &value, in
 bool WageSheetModel::saveEdited(int i, WageRow edited)
 {
     WageRow before;
+    const WithholdingFigures *figures = m_sheet.withholdingOf(i);
+    const std::optional<WithholdingFigures> figuresBefore =
+        figures ? std::optional(*figures) : std::nullopt;
     if (!m_sheet.saveRow(i, std::move(edited), &before)) {
         emit saveFailed(m_sheet.lastError());
         return false;
     }
     addToTotals(before.amounts(), -1);
     addToTotals(m_sheet.row(i).amounts(), +1);
+    addToTotals(figuresBefore ? &*figuresBefore : nullptr, -1);
+    addToTotals(m_sheet.withholdingOf(i), +1);
     rowChanged(rowOfSheetIndex(i));
     rowChanged(totalsRow());
     return true;
@@ -289,9 +321,48 @@ void WageSheetModel::rebuildVisible()
 void WageSheetModel::rebuildTotals()
 {
     m_totals.assign(std::size_t(m_sheet.layout().columnCount()), Money());
+    m_cumulativeTotals.assign(std::size_t(kCumulativeColumnCount), Money());
     for (int i : m_visible) {
         addToTotals(m_sheet.row(i).amounts(), +1);
+        addToTotals(m_sheet.withholdingOf(i), +1);
     }
+}
+
+void WageSheetModel::addToTotals(const WithholdingFigures *figures, int sign)
+{
+    if (!figures) {
+        return;
+    }
+    for (int c = 0; c < kCumulativeColumnCount; ++c) {
+        if (const auto value = CumulativeColumnValue(*figures, c)) {
+            m_cumulativeTotals[std::size_t(c)] += sign > 0 ? *value : -*value;
+        }
+    }
+}
+
+bool WageSheetModel::setBonusMerged(MessageService &messages, int row, bool merged)
+{
+    if (!submitRow()) {
+        return false;
+    }
+    const int i = sheetIndex(row);
+    if (i < 0) {
+        return false;
+    }
+    const WageRow before = m_sheet.row(i);
+    const WithholdingFigures *figures = m_sheet.withholdingOf(i);
+    const std::optional<WithholdingFigures> figuresBefore =
+        figures ? std::optional(*figures) : std::nullopt;
+    if (!m_sheet.setBonusMerged(messages, i, merged)) {
+        return false;
+    }
+    addToTotals(before.amounts(), -1);
+    addToTotals(m_sheet.row(i).amounts(), +1);
+    addToTotals(figuresBefore ? &*figuresBefore : nullptr, -1);
+    addToTotals(m_sheet.withholdingOf(i), +1);
+    rowChanged(row);
+    rowChanged(totalsRow());
+    return true;
 }
 
 void WageSheetModel::addToTotals(const std::vector<Money> &amounts, int sign)
@@ -339,6 +410,7 @@ bool WageSheetModel::addTempEmployee(MessageService &messages, const RdEmployee 
     beginInsertRows({}, row, row);
     m_visible.push_back(before);
     addToTotals(m_sheet.row(before).amounts(), +1);
+    addToTotals(m_sheet.withholdingOf(before), +1);
     endInsertRows();
     const int t = totalsRow();
     emit dataChanged(index(t, 0), index(t, columnCount() - 1));
@@ -353,6 +425,9 @@ bool WageSheetModel::removeTempEmployee(MessageService &messages, int row)
         return false; // the totals row has no employee
     }
     WageRow removed;
+    const WithholdingFigures *figures = m_sheet.withholdingOf(i);
+    const std::optional<WithholdingFigures> removedFigures =
+        figures ? std::optional(*figures) : std::nullopt;
     if (!m_sheet.removeTempEmployee(messages, i, &removed)) {
         return false;
     }
@@ -360,6 +435,7 @@ bool WageSheetModel::removeTempEmployee(MessageService &messages, int row)
     beginResetModel();
     rebuildVisible();
     addToTotals(removed.amounts(), -1);
+    addToTotals(removedFigures ? &*removedFigures : nullptr, -1);
     endResetModel();
     return true;
 }

@@ -11,6 +11,7 @@ class MessageService;
 class Progress;
 class WageSheet;
 struct RdEmployee;
+struct WithholdingFigures;
 
 // The wage sheet as the window shows it: the employee rows in view (all, or one department's),
 // then the totals row "合计", which is computed here and never stored. Columns: the nine fixed
@@ -70,6 +71,10 @@ public:
     // Columns.
     int moneyIndex(int column) const; // the sheet's money column, or -1
     int columnOfMoney(int moneyIndex) const { return FixedCount + moneyIndex; }
+    // The columns of the cumulative withholding (after the money columns, on a sheet withheld
+    // that way): their index (CumulativeColumns.h), or -1.
+    int cumulativeCount() const;
+    int cumulativeIndex(int column) const;
     int wageIdColumn() const;
     // 工资类型, 工资次数 and wageid are never shown; 一次性奖金 only once the month pays a bonus
     // or "一次性奖金" asked for it.
@@ -94,6 +99,9 @@ public:
     // with totals over them only.
     void setDeptFilter(const QString &deptName);
 
+    // "奖金并入工资" on a row in view.
+    bool setBonusMerged(MessageService &messages, int row, bool merged);
+
     // The sheet's operations that add or remove rows, with the model kept in step.
     bool addTempEmployee(MessageService &messages, const RdEmployee &emp);
     bool removeTempEmployee(MessageService &messages, int row);
@@ -112,12 +120,14 @@ private:
     void rebuildVisible();
     void rebuildTotals();
     void addToTotals(const std::vector<Money> &amounts, int sign);
+    void addToTotals(const WithholdingFigures *figures, int sign);
     QString moneyText(int moneyIndex, Money value) const;
 
     WageSheet &m_sheet;
     QString m_filter;
     std::vector<int> m_visible; // sheet indexes of the rows in view
     std::vector<Money> m_totals;
+    std::vector<Money> m_cumulativeTotals;
     bool m_showBonus = false;
     bool m_holdEdits = false;
     int m_pendingIndex = -1; // sheet index of the held row

@@ -13,6 +13,26 @@ Money moneyAt(const Statement &st, int column)
     return Money::fromRaw(st.int64(column)); // NULL reads as 0
 }
 
+// 1 for a row that holds an amount (an item of any catalogue, or the bonus) but whose gross,
+// net, tax and deduction are all still 0: the computation never ran on it. A computed row
+// always carries its type's deduction, so a row whose items cancel out is not taken for one.
+QString neverComputed(const QStringList &wageColumns)
+{
+    const auto zero = [](const QString &column) {
+        return QStringLiteral("coalesce(w.%1, 0) = 0").arg(QuoteIdent(column));
+    };
+    QStringList amounts{QStringLiteral("coalesce(w.一次性奖金, 0) <> 0")};
+    for (const QString &column : wageColumns) {
+        if (!ContainsColumn(FixedWageColumns(), column)) {
+            amounts << QStringLiteral("coalesce(w.%1, 0) <> 0").arg(QuoteIdent(column));
+        }
+    }
+    return QStringLiteral("case when %1 and %2 and %3 and %4 and (%5) then 1 else 0 end")
+        .arg(zero(QStringLiteral("应发工资")), zero(QStringLiteral("实发工资")),
+             zero(QStringLiteral("纳税额")), zero(QStringLiteral("减除费用")),
+             amounts.join(QStringLiteral(" or ")));
+}
+
 } // namespace
 
 QString WageSheetStore::selectColumn(const QStringList &wageColumns, const QString &name) const
@@ -93,6 +113,17 @@ std::optional<std::optional<WageRowPeriod>> WageSheetStore::anyRowOf(int year, i
                   {year, month});
 }
 
+std::optional<bool> WageSheetStore::hasRow(int year, int month, int run, const QString &empId)
+{
+    const auto r = m_db.query(QStringLiteral("select 1 from Wage where WageYear = ? and "
+                                             "WageMonth = ? and WageTimes = ? and EmpId = ?"),
+                              {year, month, run, empId});
+    if (!r) {
+        return std::nullopt;
+    }
+    return !r->isEmpty();
+}
+
 std::optional<bool> WageSheetStore::hasEmployees()
 {
     const auto r = m_db.query(QStringLiteral("select 1 from Employee limit 1"));
@@ -100,6 +131,18 @@ std::optional<bool> WageSheetStore::hasEmployees()
         return std::nullopt;
     }
     return !r->isEmpty();
+}
+
+std::optional<int> WageSheetStore::rowCount(int year, int month, int run)
+{
+    const auto n = m_db.scalar(QStringLiteral("select count(*) from Wage where WageYear = ? and "
+                                              "WageMonth = ? and (? = 0 or WageTimes = ?) and "
+                                              "DeptName <> '合计'"),
+                               {year, month, run, run});
+    if (!n) {
+        return std::nullopt;
+    }
+    return n->toInt();
 }
 
 std::optional<bool> WageSheetStore::bonusPaid(int year, int month)
@@ -114,8 +157,9 @@ std::optional<bool> WageSheetStore::bonusPaid(int year, int month)
     return n->toLongLong() > 0;
 }
 
-std::optional<std::vector<WageRow>> WageSheetStore::readRows(const WageSheetLayout &layout,
-                                                             int year, int month, int run)
+std::optional<std::vector<WageRow>> WageSheetStore::rowsWhere(const WageSheetLayout &layout,
+                                                              const QString &condition,
+                                                              const QVariantList &params)
 {
     const QStringList have = m_db.columns(QStringLiteral("Wage"));
     QString sql = QStringLiteral("select DeptName, EmpName, WageType, WageState, EmpId, EmpType, "
@@ -123,13 +167,7 @@ std::optional<std::vector<WageRow>> WageSheetStore::readRows(const WageSheetLayo
     for (const QString &name : layout.names()) {
         sql += QStringLiteral(", ") + selectColumn(have, name);
     }
-    sql += QStringLiteral(" from Wage where WageYear = ? and WageMonth = ?");
-    QVariantList params{year, month};
-    if (run > 0) {
-        sql += QStringLiteral(" and WageTimes = ?");
-        params << run;
-    }
-    sql += QStringLiteral(" order by DeptName collate PINYIN, EmpId");
+    sql += QStringLiteral(" from Wage where ") + condition;
 
     Statement st = m_db.prepare(sql);
     if (!st.isValid() || !st.bindAll(params)) {
@@ -156,6 +194,32 @@ std::optional<std::vector<WageRow>> WageSheetStore::readRows(const WageSheetLayo
         return std::nullopt;
     }
     return rows;
+}
+
+std::optional<std::vector<WageRow>> WageSheetStore::readRows(const WageSheetLayout &layout,
+                                                             int year, int month, int run)
+{
+    QString condition = QStringLiteral("WageYear = ? and WageMonth = ?");
+    QVariantList params{year, month};
+    if (run > 0) {
+        condition += QStringLiteral(" and WageTimes = ?");
+        params << run;
+    }
+    return rowsWhere(layout, condition + QStringLiteral(" order by DeptName collate PINYIN, EmpId"),
+                     params);
+}
+
+std::optional<std::optional<WageRow>> WageSheetStore::readRow(const WageSheetLayout &layout,
+                                                              qint64 wageId)
+{
+    auto rows = rowsWhere(layout, QStringLiteral("WageID = ?"), {wageId});
+    if (!rows) {
+        return std::nullopt;
+    }
+    if (rows->empty()) {
+        return std::optional<WageRow>();
+    }
+    return std::optional<WageRow>(std::move(rows->front()));
 }
 
 std::optional<std::vector<SheetEmployee>> WageSheetStore::sheetEmployees(bool withTempStaff)
@@ -221,11 +285,12 @@ std::optional<std::vector<PostingRow>> WageSheetStore::postingRows(int year, int
     const QString sql =
         QStringLiteral(
             "select w.EmpId, w.EmpType, w.应税工资, w.应发工资, %1, %2, %3, w.一次性奖金, "
-            "e.EmpID, e.EmpName, e.IDCardNo, e.EmpType, e.DeptID, e.Address "
+            "e.EmpID, e.EmpName, e.IDCardNo, e.EmpType, e.DeptID, e.Address, %4 "
             "from Wage w left join Employee e on e.EmpID = w.EmpId "
             "where w.WageYear = ? and w.WageMonth = ? and w.WageTimes = ? and "
             "(w.DeptName is null or w.DeptName <> ?) order by w.WageID")
-            .arg(fund(WageText::Pension), fund(WageText::Medical), fund(WageText::Housing));
+            .arg(fund(WageText::Pension), fund(WageText::Medical), fund(WageText::Housing),
+                 neverComputed(have));
     Statement st = m_db.prepare(sql);
     if (!st.isValid() || !st.bindAll({year, month, run, WageText::TotalRow})) {
         return std::nullopt;
@@ -235,6 +300,7 @@ std::optional<std::vector<PostingRow>> WageSheetStore::postingRows(int year, int
         PostingRow row{st.text(0),     st.text(1),     moneyAt(st, 2),
                        moneyAt(st, 3), moneyAt(st, 4), moneyAt(st, 5),
                        moneyAt(st, 6), moneyAt(st, 7), std::nullopt};
+        row.computed = st.int64(14) == 0;
         if (!st.rawText(8).isNull()) {
             row.employee =
                 LedgerEmployee{st.text(9), st.text(10), st.text(11), st.text(12), st.text(13)};
@@ -247,22 +313,109 @@ std::optional<std::vector<PostingRow>> WageSheetStore::postingRows(int year, int
     return rows;
 }
 
-bool WageSheetStore::deleteRow(qint64 wageId)
+std::optional<TaxMethod> WageSheetStore::sheetMethod(int year, int month, int run)
 {
-    return m_db.exec(QStringLiteral("delete from Wage where WageID = ?"), {wageId});
+    if (!m_db.tableExists(QStringLiteral("WageSheetMethod"))) {
+        return TaxMethod::Monthly; // a file from before the cumulative method
+    }
+    QString sql = QStringLiteral("select TaxMethod from WageSheetMethod where WageYear = ? and "
+                                 "WageMonth = ?");
+    QVariantList params{year, month};
+    if (run > 0) {
+        sql += QStringLiteral(" and WageTimes = ?");
+        params << run;
+    }
+    const auto r = m_db.query(sql + QStringLiteral(" order by WageTimes"), params);
+    if (!r) {
+        return std::nullopt;
+    }
+    return r->isEmpty() ? TaxMethod::Monthly
+                        : ParseTaxMethod(r->text(0, 0)).value_or(TaxMethod::Monthly);
 }
 
-bool WageSheetStore::deleteSheet(int year, int month, int run)
+bool WageSheetStore::setSheetMethod(int year, int month, int run, TaxMethod method)
+{
+    return m_db.exec(QStringLiteral("delete from WageSheetMethod where WageYear = ? and "
+                                    "WageMonth = ? and WageTimes = ?"),
+                     {year, month, run}) &&
+           m_db.exec(QStringLiteral("insert into WageSheetMethod (WageYear, WageMonth, WageTimes, "
+                                    "TaxMethod) values (?, ?, ?, ?)"),
+                     {year, month, run, TaxMethodName(method)});
+}
+
+std::optional<QSet<qint64>> WageSheetStore::mergedBonusRows(int year, int month, int run)
+{
+    if (!m_db.tableExists(QStringLiteral("WageBonusMerged"))) {
+        return QSet<qint64>();
+    }
+    QString sql = QStringLiteral("select b.WageID from WageBonusMerged b join Wage w on "
+                                 "w.WageID = b.WageID where w.WageYear = ? and w.WageMonth = ?");
+    QVariantList params{year, month};
+    if (run > 0) {
+        sql += QStringLiteral(" and w.WageTimes = ?");
+        params << run;
+    }
+    const auto r = m_db.query(sql, params);
+    if (!r) {
+        return std::nullopt;
+    }
+    QSet<qint64> ids;
+    for (int i = 0; i < r->rowCount(); ++i) {
+        ids.insert(r->value(i, 0).toLongLong());
+    }
+    return ids;
+}
+
+bool WageSheetStore::setBonusMerged(qint64 wageId, bool merged)
+{
+    return m_db.exec(QStringLiteral("delete from WageBonusMerged where WageID = ?"), {wageId}) &&
+           (!merged ||
+            m_db.exec(QStringLiteral("insert into WageBonusMerged (WageID) values (?)"), {wageId}));
+}
+
+namespace {
+
+// What is recorded of rows and sheets that are gone goes with them.
+bool forgetRemovedRows(Database &db)
+{
+    if (!db.tableExists(QStringLiteral("WageSheetMethod"))) {
+        return true;
+    }
+    return db.exec(QStringLiteral("delete from WageBonusMerged where not exists (select 1 from "
+                                  "Wage w where w.WageID = WageBonusMerged.WageID)")) &&
+           db.exec(QStringLiteral("delete from WageSheetMethod where not exists (select 1 from "
+                                  "Wage w where w.WageYear = WageSheetMethod.WageYear and "
+                                  "w.WageMonth = WageSheetMethod.WageMonth and w.WageTimes = "
+                                  "WageSheetMethod.WageTimes)"));
+}
+
+} // namespace
+
+bool WageSheetStore::deleteDraftRow(qint64 wageId)
+{
+    return m_db.exec(QStringLiteral("delete from Wage where WageID = ? and WageState = ?"),
+                     {wageId, WageText::Draft}) &&
+           (!m_db.tableExists(QStringLiteral("WageBonusMerged")) ||
+            m_db.exec(QStringLiteral("delete from WageBonusMerged where WageID = ? and not exists "
+                                     "(select 1 from Wage w where w.WageID = ?)"),
+                      {wageId, wageId}));
+}
+
+bool WageSheetStore::deleteDraftSheet(int year, int month, int run)
 {
     return m_db.exec(QStringLiteral("delete from Wage where WageYear = ? and WageMonth = ? and "
-                                    "WageTimes = ?"),
-                     {year, month, run});
+                                    "WageTimes = ? and WageState = ?"),
+                     {year, month, run, WageText::Draft}) &&
+           forgetRemovedRows(m_db);
 }
 
 bool WageSheetStore::clearDrafts()
 {
-    return m_db.exec(QStringLiteral("delete from Wage where WageState = ? or DeptName = ?"),
-                     {WageText::Draft, WageText::TotalRow});
+    Transaction tx(m_db);
+    return tx.isActive() &&
+           m_db.exec(QStringLiteral("delete from Wage where WageState = ? or DeptName = ?"),
+                     {WageText::Draft, WageText::TotalRow}) &&
+           forgetRemovedRows(m_db) && tx.commit();
 }
 
 bool WageSheetStore::markPosted(int year, int month)

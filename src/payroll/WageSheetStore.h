@@ -3,8 +3,11 @@
 #include "base/Money.h"
 #include "payroll/WageRow.h"
 #include "tax/TaxLedgerWriter.h"
+#include "tax/TaxMethod.h"
 
 #include <QString>
+
+#include <QSet>
 
 #include <optional>
 #include <vector>
@@ -45,6 +48,10 @@ struct PostingRow
     Money housing;    // 住房公积金
     Money bonus;      // 一次性奖金
     std::optional<LedgerEmployee> employee;
+    // False for a row that holds amounts but was never computed: gross, net, tax and the
+    // deduction all still 0 (an import that stopped before its computation, in an older
+    // version). Posting it would put wages without their tax into the ledger.
+    bool computed = true;
 };
 
 // The SQL of the wage sheets' rows in Wage. Every query returns nothing (std::nullopt) when
@@ -69,8 +76,12 @@ public:
     std::optional<std::optional<WageRowPeriod>> latestDraft();
     // Any row of the month, or none.
     std::optional<std::optional<WageRowPeriod>> anyRowOf(int year, int month);
+    // The sheet has a row for the employee code (as stored).
+    std::optional<bool> hasRow(int year, int month, int run, const QString &empId);
     // Some employee exists.
     std::optional<bool> hasEmployees();
+    // The rows of one sheet (run 0: every run of the month).
+    std::optional<int> rowCount(int year, int month, int run);
     // Some row of the month pays a non-zero one-off bonus.
     std::optional<bool> bonusPaid(int year, int month);
 
@@ -78,6 +89,8 @@ public:
     // code, with the amounts of the layout's columns (a column the table lacks reads as 0).
     std::optional<std::vector<WageRow>> readRows(const WageSheetLayout &layout, int year, int month,
                                                  int run);
+    // One row by its WageID as it is stored now; none when it is gone.
+    std::optional<std::optional<WageRow>> readRow(const WageSheetLayout &layout, qint64 wageId);
     // The employees in service and not flagged deleted, with their department's name, by
     // department name and employee name; the temporary staff only when asked for.
     std::optional<std::vector<SheetEmployee>> sheetEmployees(bool withTempStaff);
@@ -87,9 +100,18 @@ public:
     amountsByEmployee(const QStringList &columns, int year, int month, int run);
     std::optional<std::vector<PostingRow>> postingRows(int year, int month, int run);
 
-    bool deleteRow(qint64 wageId);
-    bool deleteSheet(int year, int month, int run);
-    // Every draft row of every month.
+    // The method a sheet was generated with (the delivered one when none is recorded).
+    std::optional<TaxMethod> sheetMethod(int year, int month, int run);
+    bool setSheetMethod(int year, int month, int run, TaxMethod method);
+    // The sheet's rows whose bonus is merged into the month's income (by WageID).
+    std::optional<QSet<qint64>> mergedBonusRows(int year, int month, int run);
+    bool setBonusMerged(qint64 wageId, bool merged);
+
+    // A draft row; a posted one stays.
+    bool deleteDraftRow(qint64 wageId);
+    // The draft rows of one sheet; posted rows stay.
+    bool deleteDraftSheet(int year, int month, int run);
+    // Every draft row of every month (with what is recorded of them).
     bool clearDrafts();
     bool markPosted(int year, int month);
 
@@ -98,6 +120,8 @@ private:
                                                        const QVariantList &params);
     // The column as a select expression: quoted, or NULL under that name when Wage lacks it.
     QString selectColumn(const QStringList &wageColumns, const QString &name) const;
+    std::optional<std::vector<WageRow>>
+    rowsWhere(const WageSheetLayout &layout, const QString &condition, const QVariantList &params);
 
     Database &m_db;
 };

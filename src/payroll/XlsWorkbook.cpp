@@ -66,6 +66,7 @@ const std::vector<XlsFormulaCell> *XlsWorkbook::formulas(int sheet)
 
 std::optional<ImportSourceTable> XlsWorkbook::readSheet(const QString &name)
 {
+    m_problem.clear();
     const qsizetype index = m_sheets.indexOf(name);
     if (index < 0
         || freexl_select_active_worksheet(m_handle, static_cast<unsigned short>(index))
@@ -112,7 +113,10 @@ std::optional<ImportSourceTable> XlsWorkbook::readSheet(const QString &name)
                 text = formulaResults.value(quint64(r) << 16 | quint64(c));
                 break;
             }
-            grid.set(int(r), int(c), text);
+            if (!grid.set(r, c, text)) {
+                m_problem = grid.problem();
+                return std::nullopt;
+            }
         }
     }
     return grid.toTable();

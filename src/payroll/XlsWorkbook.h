@@ -16,6 +16,7 @@ public:
 
     QStringList sheetNames() const override;
     std::optional<ImportSourceTable> readSheet(const QString &name) override;
+    QString problem() const override { return m_problem; }
 
 private:
     XlsWorkbook() = default;
@@ -26,4 +27,5 @@ private:
     const void *m_handle = nullptr;
     QStringList m_sheets;
     std::optional<std::optional<std::vector<XlsFormulaSheet>>> m_formulas; // read once
+    QString m_problem;
 };

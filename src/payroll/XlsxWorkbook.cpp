@@ -1,6 +1,8 @@
 #include "payroll/XlsxWorkbook.h"
 
+#include "payroll/ImportTexts.h"
 #include "payroll/SheetGrid.h"
+#include "payroll/WorkbookLimits.h"
 #include "payroll/ZipEntryDevice.h"
 
 #include <algorithm>
@@ -16,6 +18,7 @@ std::optional<QByteArray> readPart(const QString &archive, const QString &part)
     if (file.status() != ZipEntryDevice::Status::Open) {
         return std::nullopt;
     }
+    file.setLimits(WorkbookLimit::kOtherPartBytes, WorkbookLimit::kTextRun);
     QByteArray bytes = file.readAll();
     if (file.failed()) {
         return std::nullopt;
@@ -41,10 +44,11 @@ QString partPath(const QString &target)
     return target.startsWith(u'/') ? target.mid(1) : QStringLiteral("xl/") + target;
 }
 
-// "AB12" → column 27 (from 0); -1 when the reference holds no letters.
-int columnOf(QStringView reference)
+// "AB12" → column 27 (from 0); -1 when the reference holds no letters. A column beyond the
+// last a sheet may have reads as that last one plus one, however many letters follow.
+qint64 columnOf(QStringView reference)
 {
-    int column = 0;
+    qint64 column = 0;
     int letters = 0;
     for (QChar c : reference) {
         const char16_t u = c.unicode();
@@ -55,9 +59,25 @@ int columnOf(QStringView reference)
         } else {
             break;
         }
+        column = std::min<qint64>(column, WorkbookLimit::kColumns + 1);
         ++letters;
     }
     return letters == 0 ? -1 : column - 1;
+}
+
+// Why a part could not be read to its end.
+QString partProblem(const ZipEntryDevice &part)
+{
+    switch (part.failure()) {
+    case ZipEntryDevice::Failure::TooLarge:
+        return ImportText::PartTooLarge;
+    case ZipEntryDevice::Failure::TextTooLong:
+        return ImportText::CellTooLong;
+    case ZipEntryDevice::Failure::Damaged:
+    case ZipEntryDevice::Failure::None:
+        break;
+    }
+    return ImportText::WorkbookDamaged;
 }
 
 // The text of a string item (<si> or <is>): its <t> elements, those of the rich-text runs
@@ -144,6 +164,12 @@ QStringList XlsxWorkbook::sheetNames() const
     return names;
 }
 
+std::nullopt_t XlsxWorkbook::fail(const QString &problem)
+{
+    m_problem = problem;
+    return std::nullopt;
+}
+
 bool XlsxWorkbook::readSharedStrings()
 {
     if (m_sharedStringsRead) {
@@ -156,17 +182,31 @@ bool XlsxWorkbook::readSharedStrings()
         return true;
     }
     if (file.status() != ZipEntryDevice::Status::Open) {
+        fail(ImportText::WorkbookDamaged);
         return false;
     }
+    file.setLimits(WorkbookLimit::kStringsPartBytes, WorkbookLimit::kTextRun);
     QXmlStreamReader xml(&file);
-    while (!xml.atEnd()) {
+    QString problem;
+    while (problem.isEmpty() && !xml.atEnd()) {
         xml.readNext();
         if (xml.isStartElement() && xml.name() == QLatin1String("si")) {
+            if (m_sharedStrings.size() >= WorkbookLimit::kSharedStrings) {
+                problem = ImportText::TooManyStrings;
+                break;
+            }
             m_sharedStrings << stringItem(xml);
+            if (m_sharedStrings.constLast().size() > WorkbookLimit::kCellText) {
+                problem = ImportText::CellTooLong;
+            }
         }
     }
-    if (xml.hasError() || file.failed()) {
+    if (problem.isEmpty() && (xml.hasError() || file.failed())) {
+        problem = file.failed() ? partProblem(file) : ImportText::WorkbookDamaged;
+    }
+    if (!problem.isEmpty()) {
         m_sharedStrings.clear();
+        fail(problem);
         return false;
     }
     m_sharedStringsRead = true;
@@ -175,6 +215,7 @@ bool XlsxWorkbook::readSharedStrings()
 
 std::optional<ImportSourceTable> XlsxWorkbook::readSheet(const QString &name)
 {
+    m_problem.clear();
     const auto sheet = std::find_if(m_sheets.cbegin(), m_sheets.cend(),
                                     [&](const Sheet &s) { return s.name == name; });
     if (sheet == m_sheets.cend() || !readSharedStrings()) {
@@ -184,11 +225,13 @@ std::optional<ImportSourceTable> XlsxWorkbook::readSheet(const QString &name)
     if (file.status() != ZipEntryDevice::Status::Open) {
         return std::nullopt;
     }
+    file.setLimits(WorkbookLimit::kSheetPartBytes, WorkbookLimit::kTextRun,
+                   WorkbookLimit::kSheetTags);
 
     SheetGrid grid;
     QXmlStreamReader xml(&file);
-    int row = -1;
-    int column = -1;
+    qint64 row = -1;
+    qint64 column = -1;
     while (!xml.atEnd()) {
         xml.readNext();
         if (!xml.isStartElement()) {
@@ -198,12 +241,12 @@ std::optional<ImportSourceTable> XlsxWorkbook::readSheet(const QString &name)
         if (element == QLatin1String("row")) {
             const QStringView r = xml.attributes().value(QLatin1String("r"));
             bool ok = false;
-            const int number = r.toInt(&ok);
+            const qint64 number = r.toLongLong(&ok);
             row = ok ? number - 1 : row + 1;
             column = -1;
         } else if (element == QLatin1String("c")) {
             const QXmlStreamAttributes a = xml.attributes();
-            const int at = columnOf(a.value(QLatin1String("r")));
+            const qint64 at = columnOf(a.value(QLatin1String("r")));
             column = at >= 0 ? at : column + 1;
             const QString type = a.value(QLatin1String("t")).toString();
             QString value;
@@ -227,7 +270,7 @@ std::optional<ImportSourceTable> XlsxWorkbook::readSheet(const QString &name)
                 bool ok = false;
                 const int index = value.toInt(&ok);
                 if (!ok || index < 0 || index >= m_sharedStrings.size()) {
-                    return std::nullopt;
+                    return fail(ImportText::WorkbookDamaged);
                 }
                 text = m_sharedStrings.at(index);
             } else if (type.isEmpty() || type == QLatin1String("n")) {
@@ -237,11 +280,16 @@ std::optional<ImportSourceTable> XlsxWorkbook::readSheet(const QString &name)
             } else {
                 text = value; // inline strings, formula strings, booleans (1/0), errors
             }
-            grid.set(row, column, text);
+            if (!grid.set(row, column, text)) {
+                return fail(grid.problem());
+            }
         }
     }
-    if (xml.hasError() || file.failed()) {
-        return std::nullopt;
+    if (file.failed()) {
+        return fail(partProblem(file));
+    }
+    if (xml.hasError()) {
+        return fail(ImportText::WorkbookDamaged);
     }
     return grid.toTable();
 }

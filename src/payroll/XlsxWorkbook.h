@@ -15,6 +15,7 @@ public:
 
     QStringList sheetNames() const override;
     std::optional<ImportSourceTable> readSheet(const QString &name) override;
+    QString problem() const override { return m_problem; }
 
 private:
     struct Sheet
@@ -24,9 +25,12 @@ private:
     };
     XlsxWorkbook() = default;
     bool readSharedStrings();
+    // Records why reading stopped; nothing to return.
+    std::nullopt_t fail(const QString &problem);
 
     QString m_path;
     QList<Sheet> m_sheets;
     QStringList m_sharedStrings;
     bool m_sharedStringsRead = false;
+    QString m_problem;
 };

@@ -35,9 +35,17 @@ ZipEntryDevice::~ZipEntryDevice()
     }
 }
 
+void ZipEntryDevice::setLimits(qint64 maxBytes, qint64 maxRun, qint64 maxTags)
+{
+    m_maxBytes = maxBytes;
+    m_maxRun = maxRun;
+    m_maxTags = maxTags;
+}
+
 bool ZipEntryDevice::atEnd() const
 {
-    return m_status != Status::Open || (m_ended && QIODevice::bytesAvailable() == 0);
+    // A failed entry is at its end: a reader waiting for more would wait for ever.
+    return m_status != Status::Open || failed() || (m_ended && QIODevice::bytesAvailable() == 0);
 }
 
 void ZipEntryDevice::close()
@@ -51,7 +59,7 @@ void ZipEntryDevice::close()
 
 qint64 ZipEntryDevice::readData(char *data, qint64 maxSize)
 {
-    if (!m_entryOpen || m_ended || m_failed) {
+    if (!m_entryOpen || m_ended || failed()) {
         return -1;
     }
     if (maxSize <= 0) {
@@ -59,7 +67,7 @@ qint64 ZipEntryDevice::readData(char *data, qint64 maxSize)
     }
     const int n = unzReadCurrentFile(m_zip, data, unsigned(std::min<qint64>(maxSize, INT_MAX)));
     if (n < 0) {
-        m_failed = true;
+        m_failure = Failure::Damaged;
         return -1;
     }
     if (n == 0) {
@@ -67,8 +75,25 @@ qint64 ZipEntryDevice::readData(char *data, qint64 maxSize)
         m_ended = true;
         m_entryOpen = false;
         if (unzCloseCurrentFile(m_zip) != UNZ_OK) {
-            m_failed = true;
+            m_failure = Failure::Damaged;
         }
+        return -1;
+    }
+    m_inflated += n;
+    for (int i = 0; i < n; ++i) {
+        if (data[i] == '<') {
+            m_run = 0;
+            ++m_tags;
+        } else if (++m_run > m_maxRun && m_maxRun >= 0) {
+            break;
+        }
+    }
+    if (m_maxRun >= 0 && m_run > m_maxRun) {
+        m_failure = Failure::TextTooLong;
+        return -1;
+    }
+    if ((m_maxBytes >= 0 && m_inflated > m_maxBytes) || (m_maxTags >= 0 && m_tags > m_maxTags)) {
+        m_failure = Failure::TooLarge;
         return -1;
     }
     return n;

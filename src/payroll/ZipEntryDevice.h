@@ -20,8 +20,19 @@ public:
     ~ZipEntryDevice() override;
 
     Status status() const { return m_status; }
-    // The entry could not be inflated, or its checksum did not match once read to its end.
-    bool failed() const { return m_failed; }
+
+    // Bounds on what is inflated, for an archive that may be a bomb: at most `maxBytes` in
+    // all, never more than `maxRun` bytes without a '<' (XML text or an attribute that long is
+    // no cell of a wage sheet, and the parser would hold all of it at once), and at most
+    // `maxTags` tags (each costs the parser time, whatever it holds). -1: no bound. Set before
+    // reading.
+    void setLimits(qint64 maxBytes, qint64 maxRun, qint64 maxTags = -1);
+
+    enum class Failure { None, Damaged, TooLarge, TextTooLong };
+    // Damaged: the entry could not be inflated, or its checksum did not match once read to
+    // its end. TooLarge, TextTooLong: a bound of setLimits() was passed. Reading stops.
+    Failure failure() const { return m_failure; }
+    bool failed() const { return m_failure != Failure::None; }
 
     bool isSequential() const override { return true; }
     bool atEnd() const override;
@@ -36,5 +47,11 @@ private:
     Status m_status = Status::NoArchive;
     bool m_entryOpen = false;
     bool m_ended = false;
-    bool m_failed = false;
+    Failure m_failure = Failure::None;
+    qint64 m_maxBytes = -1; // no bound
+    qint64 m_maxRun = -1;
+    qint64 m_maxTags = -1;
+    qint64 m_inflated = 0;
+    qint64 m_tags = 0;
+    qint64 m_run = 0; // bytes since the last '<'
 };

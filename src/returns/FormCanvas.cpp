@@ -66,6 +66,15 @@ double FormCanvas::width(const QString &text, const QFont &font) const
     return QFontMetricsF(font, m_painter.device()).horizontalAdvance(text) / m_scale;
 }
 
+QFont FormCanvas::fitted(const QString &text, const QFont &font, double widthMm) const
+{
+    QFont f = font;
+    while (f.pointSizeF() - 0.5 >= kSmallestSize && width(text, f) > widthMm) {
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+    }
+    return f;
+}
+
 double FormCanvas::lineHeight(const QFont &font) const
 {
     return QFontMetricsF(font, m_painter.device()).height() / m_scale;

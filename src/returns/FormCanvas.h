@@ -34,6 +34,10 @@ public:
     // A single line as it is, from a point (top left of the line), or aligned in a rectangle.
     void text(double x, double y, const QString &text, const QFont &font);
     void text(const QRectF &mm, const QString &text, Qt::Alignment align, const QFont &font);
+    // The font, or the same face smaller (half a point at a time, down to a size that can
+    // still be read) until the text fits `widthMm` on one line: a long heading is shrunk to
+    // fit rather than cut at both ends.
+    QFont fitted(const QString &text, const QFont &font, double widthMm) const;
     // The width of the text in millimetres.
     double width(const QString &text, const QFont &font) const;
     double lineHeight(const QFont &font) const;

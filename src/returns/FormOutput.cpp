@@ -1,15 +1,14 @@
 #include "returns/FormOutput.h"
 
+#include "base/PdfFile.h"
 #include "base/Progress.h"
 #include "returns/ReturnForm.h"
 
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPdfWriter>
-#include <QSaveFile>
 
 namespace {
-constexpr int kPdfResolution = 600;
+const QString kPrintingHint = QStringLiteral("正在输出报表，请稍候……");
 }
 
 bool PrintForm(const ReturnForm &form, QPagedPaintDevice &device, Progress *progress)
@@ -20,8 +19,7 @@ bool PrintForm(const ReturnForm &form, QPagedPaintDevice &device, Progress *prog
         return false;
     }
     if (progress) {
-        progress->begin(form.jobTitle(), QStringLiteral("正在输出报表，请稍候……"),
-                        form.pageCount());
+        progress->begin(form.jobTitle(), kPrintingHint, form.pageCount());
     }
     for (int page = 0; page < form.pageCount(); ++page) {
         if (page > 0 && !device.newPage()) {
@@ -39,21 +37,18 @@ bool PrintForm(const ReturnForm &form, QPagedPaintDevice &device, Progress *prog
     return painter.end();
 }
 
+PdfPages FormPdfPages(const ReturnForm &form)
+{
+    PdfPages pages;
+    pages.title = form.jobTitle();
+    pages.layout = form.pageLayout();
+    pages.count = form.pageCount();
+    pages.draw = [&form](QPainter &painter, int page) { form.render(painter, page); };
+    pages.progressHint = kPrintingHint;
+    return pages;
+}
+
 bool WriteFormPdf(const ReturnForm &form, const QString &path, Progress *progress)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return false;
-    }
-    {
-        QPdfWriter writer(&file);
-        writer.setResolution(kPdfResolution);
-        writer.setTitle(form.jobTitle());
-        writer.setCreator(QStringLiteral("Corvane"));
-        if (!PrintForm(form, writer, progress)) {
-            file.cancelWriting();
-            return false;
-        }
-    }
-    return file.commit();
+    return WritePdfFile(path, FormPdfPages(form), progress);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/PdfFile.h"
+
 #include <QString>
 
 class Progress;
@@ -10,6 +12,9 @@ class ReturnForm;
 // the form's paper and margins. False when the device cannot be painted on.
 bool PrintForm(const ReturnForm &form, QPagedPaintDevice &device, Progress *progress = nullptr);
 
-// Writes the form as a PDF file. The file appears complete or not at all; false when it
-// cannot be written.
+// The form's pages, for a PDF file.
+PdfPages FormPdfPages(const ReturnForm &form);
+
+// Writes the form as a PDF file (through `WritePdfFile`, so its text reads back as printed). The
+// file appears complete or not at all; false when it cannot be written.
 bool WriteFormPdf(const ReturnForm &form, const QString &path, Progress *progress = nullptr);

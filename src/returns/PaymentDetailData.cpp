@@ -52,6 +52,9 @@ QStringList lineCells(const QString &empId, const QString &name, const QString &
     return cells;
 }
 
+// Where an employee line's sums start: after his three texts, SumsOf and Newest.
+constexpr int kFirstSum = 5;
+
 struct Line
 {
     QCollatorSortKey name;
@@ -99,21 +102,20 @@ std::optional<FormTable> load(Database &db, ReturnPeriod period, bool foreignSta
     table.appendRow(
         lineCells(QStringLiteral("AA"), QStringLiteral(" 合 计 "), QStringLiteral(" "), total, 0));
 
-    // Every name and card number under which an employee's rows of the month stand, each with
-    // the employee's sums.
-    Statement lines =
-        db.prepare(QStringLiteral("select g0.EmpId, g0.EmpName, g0.EmpCardNo, g1.* from "
-                                  "(select distinct EmpId, EmpName, EmpCardNo from TaxIncome "
-                                  " where TaxYear = ?8 and TaxMonth = ?9 and EmpType = ?10) g0 "
-                                  "join (select EmpId as SumsOf, ") +
-                   kSums + QStringLiteral(" group by EmpId) g1 on g0.EmpId = g1.SumsOf "));
+    // One line per employee with his sums, under the name and card number of his newest
+    // ledger row of the month: a name or ID number corrected during the month (the wages
+    // posted under the old one) would otherwise list him twice, each line with all his sums.
+    Statement lines = db.prepare(
+        QStringLiteral("select t.EmpId, t.EmpName, t.EmpCardNo, g1.* from TaxIncome t "
+                       "join (select EmpId as SumsOf, max(ID) as Newest, ") +
+        kSums + QStringLiteral(" group by EmpId) g1 on t.ID = g1.Newest"));
     if (!lines.isValid() || !lines.bindAll(params)) {
         return std::nullopt;
     }
     const QCollator collator{QLocale(QLocale::Chinese, QLocale::China)};
     std::vector<Line> sorted;
     while (lines.next()) {
-        const QVariant sumIncome = lines.value(4);
+        const QVariant sumIncome = lines.value(kFirstSum);
         if (!sumIncome.isValid() || SqlResult::toMoney(sumIncome).isZero()) {
             continue;
         }
@@ -121,7 +123,7 @@ std::optional<FormTable> load(Database &db, ReturnPeriod period, bool foreignSta
         const QString name = lines.text(1);
         const QString cardNo = lines.text(2);
         sorted.push_back({collator.sortKey(name), collator.sortKey(cardNo), empId,
-                          lineCells(empId, name, cardNo, lines, 4)});
+                          lineCells(empId, name, cardNo, lines, kFirstSum)});
     }
     if (!lines.ok()) {
         return std::nullopt;

@@ -162,7 +162,7 @@ double PaymentDetailForm::footerHeight() const
 void PaymentDetailForm::drawHeader(FormCanvas &canvas, int) const
 {
     canvas.text(QRectF(0, 0, tableWidth(), kTitle), m_heading.title, Qt::AlignCenter,
-                FormFont(kTitleSize, true));
+                canvas.fitted(m_heading.title, FormFont(kTitleSize, true), tableWidth()));
     drawHeaderLine(canvas, kTitle);
     drawColumnHeadings(canvas, kTitle + kHeaderLine);
 }

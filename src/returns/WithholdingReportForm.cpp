@@ -159,7 +159,7 @@ void WithholdingReportForm::drawHeader(FormCanvas &canvas, int pageNo) const
     const double width = tableWidth();
     const QFont font = FormFont(kNormal);
     canvas.text(QRectF(0, 0, width, kTitle), m_heading.title, Qt::AlignCenter,
-                FormFont(kTitleSize, true));
+                canvas.fitted(m_heading.title, FormFont(kTitleSize, true), width));
     double y = kTitle;
     if (pageNo == 1) {
         canvas.text(0, y, QStringLiteral("扣缴义务人名称：") + m_heading.agent.name, font);

@@ -5,9 +5,12 @@
 
 QStringList KnownCalculators()
 {
-    return {QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"),
-            QStringLiteral("mate-calc"),        QStringLiteral("galculator"),
-            QStringLiteral("qalculate-gtk"),    QStringLiteral("qalculate-qt"),
+    return {QStringLiteral("gnome-calculator"),
+            QStringLiteral("kcalc"),
+            QStringLiteral("mate-calc"),
+            QStringLiteral("galculator"),
+            QStringLiteral("qalculate-gtk"),
+            QStringLiteral("qalculate-qt"),
             QStringLiteral("xcalc")};
 }
 
@@ -26,4 +29,9 @@ bool StartCalculator()
 {
     const QString path = FindCalculator();
     return !path.isEmpty() && QProcess::startDetached(path, {});
+}
+
+QString CalculatorMissingMessage()
+{
+    return QStringLiteral("未找到计算器程序！");
 }

@@ -1,14 +1,19 @@
 #include "shell/Shutdown.h"
 
 #include "base/AppEnv.h"
-#include "db/CompactDatabase.h"
 #include "base/Password.h"
-#include "shell/Session.h"
 #include "base/Settings.h"
+#include "db/CompactDatabase.h"
+#include "db/Database.h"
+#include "db/OperationLog.h"
+#include "shell/Session.h"
 
 namespace {
 const QString kKey = QStringLiteral("LastCompactDate");
 const QString kFormat = QStringLiteral("yyyy-MM-dd");
+// The clerk is closing the program: another program that has the file open is waited for
+// only briefly, and the compaction is tried again at the next shutdown.
+constexpr int kShutdownWaitMs = 3000;
 } // namespace
 
 QDate LastCompactDate(const QDate &today)
@@ -22,6 +27,13 @@ bool CompactionDue(const QDate &last, const QDate &today)
     return last.daysTo(today) >= 7;
 }
 
+void LogOut(Session &session)
+{
+    if (session.db().isOpen()) {
+        LogOperation(session.db(), LogKind::Logout, QString());
+    }
+}
+
 bool CompactAtShutdown(Session &session)
 {
     const QDate today = Today();
@@ -32,8 +44,11 @@ bool CompactAtShutdown(Session &session)
     if (!CompactionDue(last, today)) {
         return false;
     }
-    WriteRegValue(kKey, today.toString(kFormat), 0);
     session.closeDatabase();
-    CompactDatabase(session.databasePath, DatabasePassword());
+    QString error;
+    if (CompactDatabase(session.databasePath, DatabasePassword(), &error, kShutdownWaitMs) ||
+        error != DatabaseBusyMessage()) {
+        WriteRegValue(kKey, today.toString(kFormat), 0);
+    }
     return true;
 }

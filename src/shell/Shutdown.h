@@ -4,7 +4,10 @@
 
 class Session;
 
-// The weekly compaction at shutdown.
+// The end of a run: the logout's line in the operations log, and the weekly compaction.
+
+// Writes the logout line for the logged-in user (a failure does not stop the shutdown).
+void LogOut(Session &session);
 
 // What LastCompactDate holds, or `today` when it is missing or not a date.
 QDate LastCompactDate(const QDate &today);
@@ -14,5 +17,7 @@ bool CompactionDue(const QDate &last, const QDate &today);
 
 // Records the first run's day, and when a compaction is due closes the connection for good
 // and compacts the file (a failure leaves the file as it was and does not stop the
-// shutdown). True when a compaction ran.
+// shutdown). Another program that has the file open is waited for a few seconds; when it
+// keeps it open the day is not recorded, so the next shutdown tries again. True when a
+// compaction was tried.
 bool CompactAtShutdown(Session &session);

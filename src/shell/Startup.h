@@ -17,8 +17,16 @@ QString LoadDatabaseSetting();
 // kept as typed, as the dialog always did; nothing reads them back.
 bool SaveDatabaseSetting(const QString &database, const QString &user, const QString &password);
 
+// What the first start of an installed program says after making its database.
+QString FirstStartMessage(const QString &databasePath);
+
+// "新建数据库" of the settings dialog: the delivered database made at `path` (its folder too),
+// never over an existing file. Empty when it was made, else what to tell the user.
+QString CreateNewDatabase(const QString &path);
+
 // Opens session.db(): the configured file, or Halvek.mdb in the application folder when none
-// is configured. While opening fails the user is told so and asked for another file through
+// is configured (made there first when the folder is an installed program's data folder
+// without one). While opening fails the user is told so and asked for another file through
 // `showSetup` (the settings dialog; true when confirmed, which has saved the new path). False
 // when the user gave up.
 bool ConnectDatabase(Session &session, const std::function<bool()> &showSetup);

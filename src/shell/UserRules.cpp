@@ -2,7 +2,11 @@
 
 #include "base/Password.h"
 #include "db/Database.h"
+#include "db/OperationLog.h"
 #include "db/Schema.h"
+#include "db/SheetKeys.h"
+#include "shell/Session.h"
+#include "tax/TaxRates.h"
 
 LoginAttempts::Result LoginAttempts::press(const QString &typedName, const QString &password)
 {
@@ -18,6 +22,23 @@ LoginAttempts::Result LoginAttempts::press(const QString &typedName, const QStri
         return Result::WrongPassword;
     }
     return Result::LoggedIn;
+}
+
+void LogLoginAttempt(Database &db, LoginAttempts::Result result, const QString &typedName)
+{
+    const QString name = typedName.trimmed();
+    switch (result) {
+    case LoginAttempts::Result::LoggedIn:
+        SetLogActor({name, LogOrigin::Desktop});
+        LogOperation(db, LogKind::Login, QString());
+        break;
+    case LoginAttempts::Result::UnknownUser:
+    case LoginAttempts::Result::WrongPassword:
+        LogOperationAs(db, name, LogKind::LoginFailed, LoginMessage(result));
+        break;
+    case LoginAttempts::Result::GiveUp:
+        break;
+    }
 }
 
 QString LoginMessage(LoginAttempts::Result result)
@@ -98,7 +119,26 @@ bool UpgradeAtLogin(Database &db)
     return Schema::upgrade(db);
 }
 
+void LoadTablesTheUpgradeBrought(Session &session)
+{
+    const TaxRates &rates = session.taxRates();
+    if (rates.annual().isLoaded() && rates.monthly().isLoaded() &&
+        rates.servicePrepay().isLoaded() && rates.business().isLoaded()) {
+        return;
+    }
+    LoadTodaysLawRates(session.db(), session.taxRates(), session.messages());
+}
+
 QString UpgradeFailedMessage(const Database &db)
 {
     return QStringLiteral("数据库升级失败！\n") + db.lastError();
+}
+
+QString KeyConflictWarning(Database &db)
+{
+    const QStringList months = Schema::keyConflicts(db);
+    if (months.isEmpty()) {
+        return {};
+    }
+    return QStringLiteral("数据库中有重复的工资数据，请核对以下月份：\n") + months.join(u'\n');
 }

@@ -6,6 +6,7 @@
 #include <QString>
 
 class Database;
+class Session;
 
 // The checks of the login, change-password and add-user dialogs, in the order the dialogs
 // run them. Each returns the first check that failed, so tests call them without windows.
@@ -24,6 +25,11 @@ private:
     QList<UserRow> m_users;
     int m_attempts = 0;
 };
+
+// The operations log's line for one press: "登录" under the name as typed (trimmed), which
+// becomes the actor of the run's later lines, or "登录失败" naming the name tried. Giving up
+// writes nothing. A failed write does not stop the login.
+void LogLoginAttempt(Database &db, LoginAttempts::Result result, const QString &typedName);
 
 // The message of a login result (empty for LoggedIn and GiveUp).
 QString LoginMessage(LoginAttempts::Result result);
@@ -49,3 +55,12 @@ bool UpgradeAtLogin(Database &db);
 // What the login and the restore show when that failed: the functions that need the newer
 // columns will fail too, and the clerk should know why.
 QString UpgradeFailedMessage(const Database &db);
+// What the login and the restore show, once the clerk is in, when the file holds wage rows
+// or postings twice (written by an older version, before the file could refuse them): the
+// months, so that he can check them. Empty when there are none.
+QString KeyConflictWarning(Database &db);
+
+// After the upgrade: the band tables of today's law, which a file older than them only has
+// once the upgrade step delivered them, are loaded now when the start-up could not (their
+// failure messages shown then).
+void LoadTablesTheUpgradeBrought(Session &session);

@@ -3,6 +3,7 @@
 #include "base/CodeFold.h"
 #include "base/Password.h"
 #include "db/Database.h"
+#include "db/OperationLog.h"
 
 std::optional<QList<UserRow>> UserStore::loadAll()
 {
@@ -30,24 +31,33 @@ std::optional<QString> UserStore::storedPassword(const QString &userName)
 
 bool UserStore::add(const QString &userName, const QString &password, const QString &remark)
 {
-    return m_db.exec(QStringLiteral("insert into SysUser (UserName, UserPwd, Remark) values (?, ?, ?)"),
-                     {userName, EncodePassword(password), remark});
+    Transaction tx(m_db);
+    return tx.isActive() &&
+           m_db.exec(
+               QStringLiteral("insert into SysUser (UserName, UserPwd, Remark) values (?, ?, ?)"),
+               {userName, EncodePassword(password), remark}) &&
+           LogOperation(m_db, LogKind::UserAdded, userName) && tx.commit();
 }
 
 bool UserStore::setPassword(const QString &userName, const QString &password)
 {
     // Exactly one row must change: a user deleted meanwhile is a failure, not a success.
-    return m_db.exec(
+    Transaction tx(m_db);
+    return tx.isActive() &&
+           m_db.exec(
                QStringLiteral("update SysUser set UserPwd = ? where UserName = ? collate FOLD"),
                {EncodePassword(password), userName.trimmed()}) &&
-           m_db.changes() == 1;
+           m_db.changes() == 1 &&
+           LogOperation(m_db, LogKind::PasswordChanged, userName.trimmed()) && tx.commit();
 }
 
 bool UserStore::remove(const QString &userName)
 {
     // A user already gone (deleted from another place) is a failure, not a silent success.
-    return m_db.exec(QStringLiteral("delete from SysUser where UserName = ?"), {userName})
-           && m_db.changes() == 1;
+    Transaction tx(m_db);
+    return tx.isActive() &&
+           m_db.exec(QStringLiteral("delete from SysUser where UserName = ?"), {userName}) &&
+           m_db.changes() == 1 && LogOperation(m_db, LogKind::UserRemoved, userName) && tx.commit();
 }
 
 int FindUser(const QList<UserRow> &users, const QString &typedName)

@@ -26,8 +26,12 @@ struct DeductionBases
 std::optional<DeductionBases> LoadDeductionBases(Database &db);
 
 // Replaces both TaxBase rows and the BaseMoney of the wage rate rows, all in one transaction.
-// False (and the database unchanged) when any statement fails.
-bool SaveDeductionBases(Database &db, const DeductionBases &bases);
+// A change is refused while a wage sheet is in draft: its rows were computed with the old
+// deductions, and posting, which taxes the stored taxable pay afresh, would write ledger rows
+// that disagree with the sheet's 纳税额 and 实发工资 (as item changes are refused then too).
+// Saving the amounts already stored always passes. Failed leaves the database unchanged.
+enum class DeductionSave { Saved, DraftPending, Failed };
+DeductionSave SaveDeductionBases(Database &db, const DeductionBases &bases);
 
 // The typed amounts of the settings, checked in order (Chinese box, then foreign box). A box
 // that passes is given its two-decimal form; the first box that fails stops the check.

@@ -1,6 +1,8 @@
 #include "tax/IncomeTaxCalculator.h"
 
 #include "tax/TaxRoutines.h"
+#include "tax/CumulativeWithholding.h"
+#include "tax/TodaysLawTax.h"
 
 namespace {
 
@@ -48,8 +50,102 @@ QString CalculatorWageType()
     return CalculatorIncomeTypes().first();
 }
 
+QString CalculatorBonusType()
+{
+    return QStringLiteral("全年一次性奖金");
+}
+
+QStringList CalculatorIncomeTypes(TaxMethod method)
+{
+    QStringList types = CalculatorIncomeTypes();
+    if (method == TaxMethod::Cumulative) {
+        types << CalculatorBonusType();
+    }
+    return types;
+}
+
+namespace {
+
+TaxStatus statusOf(const CalculatorInput &input)
+{
+    return input.chinese ? TaxStatus::Resident : TaxStatus::NonResident;
+}
+
+// The other incomes of the list under today's law; nothing for wages and the bonus.
+std::optional<OtherIncome> todaysIncomeOf(const QString &type)
+{
+    switch (CalculatorIncomeTypes().indexOf(type)) {
+    case 1:
+        return OtherIncome::Business;
+    case 2:
+        return OtherIncome::Service;
+    case 3:
+        return OtherIncome::Royalty;
+    case 4:
+        return OtherIncome::Franchise;
+    case 6:
+        return OtherIncome::Lease;
+    case 5:
+    case 7:
+    case 8:
+    case 9:
+        return OtherIncome::Flat;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<CalculatorResult> calculateTodaysLaw(const TaxRates &rates,
+                                                   const CalculatorInput &input)
+{
+    const TaxStatus status = statusOf(input);
+    std::optional<GrossAndTax> back;
+    std::optional<TaxResult> forth;
+    if (input.incomeType == CalculatorWageType()) {
+        if (input.afterTax) {
+            back = TodaysLawWageFromNet(rates, status, input.amount, input.deduction);
+        } else {
+            forth = TodaysLawWageTax(rates, status, input.amount, input.deduction);
+        }
+    } else if (input.incomeType == CalculatorBonusType()) {
+        if (input.afterTax) {
+            back = SeparateBonusFromNet(rates.monthly(), input.amount, status);
+        } else {
+            forth = SeparateBonusTax(rates.monthly(), input.amount, status);
+        }
+    } else if (const auto kind = todaysIncomeOf(input.incomeType)) {
+        if (input.afterTax) {
+            back = TodaysLawOtherFromNet(rates, *kind, status, input.amount);
+        } else {
+            forth = TodaysLawOtherTax(rates, *kind, status, input.amount);
+        }
+    } else {
+        return std::nullopt;
+    }
+    if (forth) {
+        return CalculatorResult{forth->TaxMoney, input.amount - forth->TaxMoney};
+    }
+    if (back) {
+        return CalculatorResult{back->tax, back->gross};
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 TaxRates::Kind CalculatorRateKind(const CalculatorInput &input)
 {
+    if (input.method == TaxMethod::Cumulative) {
+        if (input.incomeType == CalculatorWageType()) {
+            return input.chinese ? TaxRates::Kind::Annual : TaxRates::Kind::Monthly;
+        }
+        if (input.incomeType == CalculatorBonusType()) {
+            return TaxRates::Kind::Monthly;
+        }
+        const auto kind = todaysIncomeOf(input.incomeType);
+        const auto set = kind ? TodaysLawRateKind(*kind, statusOf(input)) : std::nullopt;
+        return set.value_or(TaxRates::Kind::Other);
+    }
     switch (familyOf(input.incomeType)) {
     case Family::Wage:
         // From an after-tax amount the Chinese-staff brackets serve both staff types; only the
@@ -71,6 +167,9 @@ TaxRates::Kind CalculatorRateKind(const CalculatorInput &input)
 std::optional<CalculatorResult> CalculateIncomeTax(const TaxRates &rates,
                                                    const CalculatorInput &input)
 {
+    if (input.method == TaxMethod::Cumulative) {
+        return calculateTodaysLaw(rates, input);
+    }
     const Family family = familyOf(input.incomeType);
     if (family == Family::Unknown) {
         return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "base/MessageService.h"
 #include "db/Database.h"
+#include "db/Schema.h"
 #include "tax/TaxTexts.h"
 
 namespace {
@@ -114,6 +115,14 @@ QString TaxRates::failureMessage(Kind kind)
         return QStringLiteral("获取不含税劳务报酬收入税率错误！");
     case Kind::Other:
         return QStringLiteral("获取其他税率错误！");
+    case Kind::Annual:
+        return QStringLiteral("获取综合所得年度税率表错误！");
+    case Kind::Monthly:
+        return QStringLiteral("获取综合所得月度税率表错误！");
+    case Kind::ServicePrepay:
+        return QStringLiteral("获取劳务报酬预扣率表错误！");
+    case Kind::Business:
+        return QStringLiteral("获取经营所得税率表错误！");
     }
     return {};
 }
@@ -148,6 +157,22 @@ bool TaxRates::load(Kind kind, Database &db)
                           TaxText::franchiseLease(), TaxText::interest()},
                          true);
         break;
+    case Kind::Annual:
+        loaded = readSet(db, byType, {TaxText::annualTable(), TaxText::annualTable()}, false);
+        break;
+    case Kind::Monthly:
+        loaded = readSet(db, byType, {TaxText::monthlyTable(), TaxText::monthlyTable()}, false);
+        break;
+    case Kind::ServicePrepay:
+        loaded = readSet(db, byType,
+                         {TaxText::servicePrepayTable(), TaxText::servicePrepayTable()}, false);
+        break;
+    case Kind::Business:
+        loaded = readSet(db, byType, {TaxText::businessTable(), TaxText::businessTable()}, false);
+        break;
+    }
+    if (loaded && isTodaysLaw(kind) && loaded->isEmpty()) {
+        loaded.reset();
     }
     m_sets[std::size_t(kind)] = loaded ? std::move(*loaded) : RateSet();
     return loaded.has_value();
@@ -160,10 +185,12 @@ bool TaxRates::LoadServiceTaxRates(Database &db) { return load(Kind::Service, db
 bool TaxRates::LoadNetServiceTaxRates(Database &db) { return load(Kind::NetService, db); }
 bool TaxRates::LoadOtherTaxRates(Database &db) { return load(Kind::Other, db); }
 
-bool LoadAllTaxRates(Database &db, TaxRates &rates, MessageService &messages)
+namespace {
+
+bool loadKinds(Database &db, TaxRates &rates, MessageService &messages, int first, int end)
 {
     bool all = true;
-    for (int k = 0; k < TaxRates::kKindCount; ++k) {
+    for (int k = first; k < end; ++k) {
         const auto kind = TaxRates::Kind(k);
         if (!rates.load(kind, db)) {
             messages.showError(TaxRates::failureMessage(kind));
@@ -171,6 +198,27 @@ bool LoadAllTaxRates(Database &db, TaxRates &rates, MessageService &messages)
         }
     }
     return all;
+}
+
+} // namespace
+
+bool LoadAllTaxRates(Database &db, TaxRates &rates, MessageService &messages)
+{
+    return loadKinds(db, rates, messages, 0, TaxRates::kDeliveredKindCount);
+}
+
+bool LoadTodaysLawRates(Database &db, TaxRates &rates, MessageService &messages)
+{
+    return loadKinds(db, rates, messages, TaxRates::kDeliveredKindCount, TaxRates::kKindCount);
+}
+
+bool LoadEveryTaxRateSet(Database &db, TaxRates &rates, MessageService &messages)
+{
+    const bool delivered = LoadAllTaxRates(db, rates, messages);
+    if (db.userVersion() < Schema::kTodaysLawVersion) {
+        return delivered;
+    }
+    return LoadTodaysLawRates(db, rates, messages) && delivered;
 }
 
 bool ReloadWageTaxRates(Database &db, TaxRates &rates, MessageService &messages)
@@ -183,4 +231,10 @@ bool ReloadWageTaxRates(Database &db, TaxRates &rates, MessageService &messages)
         }
     }
     return all;
+}
+
+bool ReloadComprehensiveTables(Database &db, TaxRates &rates, MessageService &messages)
+{
+    return loadKinds(db, rates, messages, int(TaxRates::Kind::Annual),
+                     int(TaxRates::Kind::Monthly) + 1);
 }

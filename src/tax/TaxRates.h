@@ -54,13 +54,28 @@ private:
     QList<RateRow> m_rows;
 };
 
-// The six rate sets of the run. Loaded at start-up; only the two wage sets are loaded again,
-// after the deduction settings have been saved.
+// The rate sets of the run: the six of the delivered rules, then the four band tables of
+// today's law (the annual and the monthly table of 综合所得, the pre-withholding table of
+// labour remuneration, the annual table of 经营所得). Loaded at start-up; only the wage sets
+// and the two tables of 综合所得 are loaded again, after the deduction settings were saved.
 class TaxRates
 {
 public:
-    enum class Kind { Wage, Foreign, Contract, Service, NetService, Other };
-    static constexpr int kKindCount = 6;
+    enum class Kind {
+        Wage,
+        Foreign,
+        Contract,
+        Service,
+        NetService,
+        Other,
+        Annual,
+        Monthly,
+        ServicePrepay,
+        Business
+    };
+    static constexpr int kKindCount = 10;
+    static constexpr int kDeliveredKindCount = 6;
+    static bool isTodaysLaw(Kind kind) { return int(kind) >= kDeliveredKindCount; }
 
     const RateSet &set(Kind kind) const { return m_sets[std::size_t(kind)]; }
     const RateSet &wage() const { return set(Kind::Wage); }
@@ -69,6 +84,10 @@ public:
     const RateSet &service() const { return set(Kind::Service); }
     const RateSet &netService() const { return set(Kind::NetService); }
     const RateSet &other() const { return set(Kind::Other); }
+    const RateSet &annual() const { return set(Kind::Annual); }
+    const RateSet &monthly() const { return set(Kind::Monthly); }
+    const RateSet &servicePrepay() const { return set(Kind::ServicePrepay); }
+    const RateSet &business() const { return set(Kind::Business); }
     // The wage set of an employee type ("中方" gives the Chinese-staff set, anything else the
     // foreign-staff set).
     const RateSet &wageFor(const QString &empType) const;
@@ -83,6 +102,7 @@ public:
     bool LoadServiceTaxRates(Database &db);
     bool LoadNetServiceTaxRates(Database &db);
     bool LoadOtherTaxRates(Database &db);
+    // A table of today's law that finds no rows fails too: an empty table would tax nothing.
     bool load(Kind kind, Database &db);
 
     // Replaces a set directly (tests and tools that do not read a database).
@@ -92,10 +112,22 @@ private:
     std::array<RateSet, kKindCount> m_sets;
 };
 
-// Start-up: runs the six loaders in their order, showing each failing loader's message as an
-// error. Returns true when all six loaded; the run goes on either way, without the failed sets.
+// Start-up: runs the six loaders of the delivered rules in their order, showing each failing
+// loader's message as an error. Returns true when all six loaded; the run goes on either way,
+// without the failed sets.
 bool LoadAllTaxRates(Database &db, TaxRates &rates, MessageService &messages);
+
+// The four tables of today's law, with their messages.
+bool LoadTodaysLawRates(Database &db, TaxRates &rates, MessageService &messages);
+
+// What the program and the command line load at start: the six sets, then the four tables of
+// today's law. A file older than those tables gets them from the login's upgrade step; until
+// then they stay unloaded without a message (LoadTodaysLawRates after the upgrade).
+bool LoadEveryTaxRateSet(Database &db, TaxRates &rates, MessageService &messages);
 
 // After the deduction settings were saved: loads the two wage sets again so that the new
 // deductions take effect at once. A failure shows that set's message. True when both loaded.
 bool ReloadWageTaxRates(Database &db, TaxRates &rates, MessageService &messages);
+// The same for the annual and the monthly table of 综合所得, which carry the monthly
+// deduction of today's law.
+bool ReloadComprehensiveTables(Database &db, TaxRates &rates, MessageService &messages);

@@ -29,20 +29,25 @@ void CloseHelp()
 
 void ShowHelp(const QString &topic, MessageService &messages)
 {
-    if (!QFileInfo(HelpFolder()).isDir()) {
+    ShowHelpFrom(HelpFolder(), topic, messages);
+}
+
+void ShowHelpFrom(const QString &folder, const QString &topic, MessageService &messages)
+{
+    if (!QFileInfo(folder).isDir()) {
         messages.showError(MissingHelpMessage());
         return;
     }
     CloseHelp();
-    QString page = HelpPagePath(topic);
+    QString page = HelpPageIn(folder, topic);
     if (!QFileInfo::exists(page)) {
-        page = HelpPagePath(QString());
+        page = HelpPageIn(folder, QString());
     }
     auto *browser = new QTextBrowser;
     browser->setAttribute(Qt::WA_DeleteOnClose);
     browser->setWindowTitle(QStringLiteral("Corvane帮助"));
     browser->setOpenLinks(true);
-    browser->setSearchPaths({HelpFolder()});
+    browser->setSearchPaths({folder});
     browser->setSource(QUrl::fromLocalFile(page));
     browser->resize(720, 560);
     browser->show();

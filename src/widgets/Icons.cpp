@@ -1,4 +1,5 @@
 #include "widgets/Icons.h"
+#include "widgets/IconImage.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -200,32 +201,29 @@ void draw(QPainter &p, const QString &name)
         p.drawEllipse(QPointF(16, 16), 10, 10);
         p.setBrush(Qt::white);
         p.drawEllipse(QPointF(16, 16), 4, 4);
-    } else { // app
+    } else { // app: the same picture as packaging/corvane.svg, the installed program's icon
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0x80, 0x10, 0x20));
         p.drawRoundedRect(QRectF(2, 2, 28, 28), 6, 6);
-        QFont f(QStringLiteral("Noto Serif CJK SC"));
-        f.setPixelSize(22);
-        f.setBold(true);
-        p.setFont(f);
-        p.setPen(Qt::white);
-        p.drawText(QRectF(2, 2, 28, 28), Qt::AlignCenter, QStringLiteral("C"));
+        p.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(8.5, 8.5, 15, 15), 45 * 16, 270 * 16);
     }
 }
 
-QPixmap render(const QString &name, int size)
+} // namespace
+
+QImage ProgramIconImage(const QString &name, int size)
 {
-    QPixmap pm(size, size);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.scale(size / 32.0, size / 32.0);
     draw(p, name);
-    return pm;
+    return image;
 }
-
-} // namespace
 
 QStringList ProgramIconNames()
 {
@@ -243,7 +241,7 @@ QIcon ProgramIcon(const QString &name)
 {
     QIcon icon;
     for (int size : {16, 22, 32, 48}) {
-        icon.addPixmap(render(name, size));
+        icon.addPixmap(QPixmap::fromImage(ProgramIconImage(name, size)));
     }
     return icon;
 }

@@ -6,6 +6,7 @@
 #include "CliRunner.h"
 #include "OrgFixture.h"
 #include "TestApp.h"
+#include "base/Password.h"
 #include "db/Database.h"
 
 #include <gtest/gtest.h>
@@ -121,9 +122,40 @@ TEST_F(BackPayCliTest, FromStartToThePostedQuery)
               QStringLiteral("一部\t张三\tA1\t600.00\t200.00\t800.00\t60.00\t740.00"));
 }
 
+TEST_F(BackPayCliTest, AmountsAreKeptInCentsFromEntryToTheLedger)
+{
+    ok({"backpay", "start", "2005", "5", "--months", "2005年3月,2005年4月"});
+    ok({"backpay", "add", "--emp", "A1"});
+    ok({"backpay", "set", "A1", "2005年3月", "100.555"});
+    ok({"backpay", "column", "2005年4月", "--set", "0.125"});
+    // March: (2000 + 100.56 - 1600) x 10% - 25 = 25.056, 25.06, less the 20.00 already
+    // withheld: 5.06. April stays below the deduction.
+    EXPECT_EQ(cli({"backpay", "show"}).lines().value(1),
+              QStringLiteral("一部\t张三\tA1\t100.56\t0.13\t5.06\t0.00\t100.69\t5.06\t95.63"));
+    ok({"backpay", "post", "--date", "2005-05-20"});
+
+    Database db;
+    ASSERT_TRUE(db.open(app.dbPath(), DatabasePassword()));
+    EXPECT_EQ(count(db,
+                    QStringLiteral("select count(*) from ReissueMonth where EmpId = 'A1' and "
+                                   "((ReissueMonth = 3 and ReissueMoney = 1005600) or "
+                                   "(ReissueMonth = 4 and ReissueMoney = 1300))")),
+              2);
+    EXPECT_EQ(count(db, QStringLiteral("select count(*) from TaxIncome where TaxType = '补发工资' "
+                                       "and Income = 1006900 and TaxMoney = 50600")),
+              1);
+    EXPECT_EQ(cli({"backpay", "query", "2005", "5"}).lines().value(1),
+              QStringLiteral("一部\t张三\tA1\t100.56\t0.13\t100.69\t5.06\t95.63"));
+}
+
 TEST_F(BackPayCliTest, RefusesWithTheWindowsMessages)
 {
-    refused({"backpay", "add", "--company"}, QStringLiteral("无补发工资过账数据！"));
+    // Nothing started: the commands on the sheet say so, posting has nothing to post.
+    for (const QStringList &onSheet :
+         {QStringList{"backpay", "add", "--company"}, QStringList{"backpay", "show"},
+          QStringList{"backpay", "set", "A1", "2005年3月", "5"}}) {
+        refused(onSheet, QStringLiteral("尚未开始补发工资，请先开始补发（backpay start）！"));
+    }
     refused({"backpay", "start", "2005", "6", "--months", "2005年3月"},
             QStringLiteral("\"2005年6月\"尚未做工资！"));
     refused({"backpay", "start", "2005", "4", "--months", "2005年5月"},

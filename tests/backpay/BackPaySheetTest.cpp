@@ -5,6 +5,8 @@
 #include "TestApp.h"
 #include "backpay/BackPaySheet.h"
 #include "backpay/BackPayTexts.h"
+#include "org/EmpRules.h"
+#include "org/EmployeeStore.h"
 #include "db/Database.h"
 
 #include <gtest/gtest.h>
@@ -240,6 +242,11 @@ TEST_F(BackPaySheetTest, TypedAmountsAreChecked)
     EXPECT_EQ(m_messages.lastText(), BackPayText::amountTooLarge());
     EXPECT_FALSE(m_sheet.readAmount(QStringLiteral("-5")).has_value());
     EXPECT_FALSE(m_sheet.readAmount(QStringLiteral(".")).has_value());
+    // Cents, half away from zero, as the sheet shows them.
+    EXPECT_EQ(m_sheet.readAmount(QStringLiteral("100.555")), M("100.56"));
+    EXPECT_EQ(m_sheet.readAmount(QStringLiteral("100.554")), M("100.55"));
+    EXPECT_EQ(m_sheet.readAmount(QStringLiteral("0.005")), M("0.01"));
+    EXPECT_EQ(m_sheet.readAmount(QStringLiteral("0.0049")), M("0"));
 }
 
 TEST_F(BackPaySheetTest, RechoosingMonthsKeepsWhatStaysAndFillsWhatIsNew)
@@ -307,4 +314,24 @@ TEST_F(BackPaySheetTest, DiscardEmptiesTheSheet)
     ASSERT_TRUE(m_sheet.discard());
     EXPECT_EQ(sheetRows(), 0);
     EXPECT_FALSE(m_sheet.pending().has_value());
+}
+
+TEST_F(BackPaySheetTest, AnEmployeeWithBackPayPendingOrPostedCannotBeDeleted)
+{
+    // 李四 (A2) has no wages and no ledger rows: only his back pay keeps him.
+    EmployeeStore employees(db());
+    ASSERT_TRUE(m_sheet.start(kPayPeriod, {kMarch}));
+    ASSERT_TRUE(m_sheet.add(BackPayStaff::employee(QStringLiteral("A2"))));
+    ASSERT_TRUE(m_sheet.setBackPay(QStringLiteral("A2"), kMarch, M("300")));
+    m_messages.clear();
+    EXPECT_EQ(DeleteEmp(employees, m_messages, QStringLiteral("a2")), EmpDeleteResult::InUse);
+    EXPECT_EQ(m_messages.boxes(), (QList<ScriptedMessageService::Box>{
+                                      {ScriptedMessageService::Kind::Warning, EmpText::InUse}}));
+    ASSERT_TRUE(m_sheet.discard());
+    EXPECT_EQ(DeleteEmp(employees, m_messages, QStringLiteral("A2")), EmpDeleteResult::Deleted);
+
+    // 钱七 (T1) only has back pay posted for an earlier period.
+    addPostedBackPay(db(), {2005, 4}, kMarch, QStringLiteral("T1"), M("100"));
+    EXPECT_EQ(DeleteEmp(employees, m_messages, QStringLiteral("T1")), EmpDeleteResult::InUse);
+    EXPECT_EQ(count(db(), QStringLiteral("select count(*) from Employee where EmpID = 'T1'")), 1);
 }

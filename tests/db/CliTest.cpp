@@ -3,6 +3,7 @@
 #include "TestServer.h"
 
 #include "base/Password.h"
+#include "db/Schema.h"
 
 #include <QFile>
 
@@ -28,12 +29,34 @@ TEST(Cli, CreateAndCheckDatabase)
 
     r = cli({QStringLiteral("check-database"), path});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral("版本: 3")));
+    EXPECT_TRUE(r.out.contains(QStringLiteral("版本: %1").arg(Schema::kCurrentVersion)));
+    EXPECT_TRUE(r.out.contains(QStringLiteral("表: OperationLog")));
     EXPECT_TRUE(r.out.contains(QStringLiteral("表: TaxIncome")));
     EXPECT_TRUE(r.out.contains(QStringLiteral("检查: ok")));
 
     // An existing file is never overwritten.
     EXPECT_EQ(cli({QStringLiteral("create-database"), path}).code, 2);
+}
+
+TEST(Cli, CreateWithoutAFileMakesTheHomeFoldersDatabase)
+{
+    // An installed program's data folder does not exist before its first use.
+    TestApp app;
+    const QString home = app.dir() + QStringLiteral("share/Corvane");
+    CliRun r = CliRunner().home(home).run({QStringLiteral("create-database")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("已创建 ") + home + QStringLiteral("/Halvek.mdb\n"));
+    EXPECT_EQ(CliRunner().home(home).run({QStringLiteral("check-database")}).code, 0);
+    // Never over an existing one.
+    EXPECT_EQ(CliRunner().home(home).run({QStringLiteral("create-database")}).code, 2);
+}
+
+TEST(Cli, PrintsItsVersion)
+{
+    const CliRun r = cli({QStringLiteral("--version")});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_TRUE(r.out.startsWith(QStringLiteral("corvane-cli ")));
+    EXPECT_TRUE(r.out.trimmed().section(u' ', 1).contains(u'.')) << r.out.toStdString();
 }
 
 TEST(Cli, CheckRefusesForeignAndMissingFiles)
@@ -50,6 +73,22 @@ TEST(Cli, CheckRefusesForeignAndMissingFiles)
     EXPECT_EQ(cli({QStringLiteral("check-database"), app.dir() + QStringLiteral("none.mdb")}).code, 1);
     EXPECT_FALSE(QFile::exists(app.dir() + QStringLiteral("none.mdb")));
     EXPECT_EQ(cli({QStringLiteral("no-such-command")}).code, 2);
+}
+
+TEST(Cli, CheckNamesTheMonthsWithRowsStoredTwice)
+{
+    TestApp app;
+    // Written before the file could refuse it, by two generations of one month at once.
+    app.exec(QStringLiteral("drop index Wage_SheetRow"));
+    for (int i = 0; i < 2; ++i) {
+        app.exec(QStringLiteral("insert into Wage (WageYear, WageMonth, WageTimes, EmpId) values "
+                                "(2005, 3, 1, 'E1')"));
+    }
+    app.db().close();
+    const CliRun r = cli({QStringLiteral("check-database"), app.dbPath()});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("重复: 2005年3月工资表中有1名员工各有不止一行\n")))
+        << r.out.toStdString();
 }
 
 TEST(Cli, CreateRefusesAnEmptyName)

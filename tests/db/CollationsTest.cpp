@@ -127,7 +127,7 @@ TEST(Collations, UpgradeAddsTheFoldIndexesAndToleratesOldCollisions)
     OrgFixture::addEmp(db, QStringLiteral("é1"), QStringLiteral("张三"), QStringLiteral("D001"));
 
     ASSERT_TRUE(Schema::upgrade(db)) << db.lastError().toStdString();
-    EXPECT_EQ(db.userVersion(), 3);
+    EXPECT_EQ(db.userVersion(), Schema::kCurrentVersion);
     EXPECT_FALSE(app.indexIsUnique(QStringLiteral("Employee_Code")));
     EXPECT_TRUE(app.indexIsUnique(QStringLiteral("Department_Code")));
     ASSERT_TRUE(Schema::upgrade(db)); // again: nothing changes

@@ -105,7 +105,10 @@ TEST(Concurrency, ReadOnlyOpeningWritesNothing)
     app.db().close();
     Database db;
     ASSERT_TRUE(db.open(app.dbPath(), DatabasePassword(), Database::Access::ReadOnly));
-    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from TaxRate"))->toInt(), 35);
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from TaxRate where TaxType not in "
+                                       "('综合所得年度', '综合所得月度', '劳务报酬预扣', '经营所得')"))
+                  ->toInt(),
+              35);
     EXPECT_FALSE(db.exec(QStringLiteral("delete from TaxRate")));
 }
 

@@ -112,7 +112,7 @@ TEST(Database, AddAndDropColumnKeepOrderKeysDefaultsAndSequence)
     app.exec(QStringLiteral("insert into Wage (WageYear, WageMonth, EmpId) values (2005, 2, 'c')"));
     EXPECT_EQ(app.scalar(QStringLiteral("select WageID from Wage where EmpId = 'c'")).toInt(), 3);
     EXPECT_EQ(app.scalar(QStringLiteral("select 应发工资 from Wage where EmpId = 'c'")).toInt(), 0);
-    EXPECT_EQ(app.indexes(QStringLiteral("Wage")).size(), 4);
+    EXPECT_EQ(app.indexes(QStringLiteral("Wage")).size(), 5);
 
     EXPECT_FALSE(db.dropColumn(QStringLiteral("Wage"), QStringLiteral("NoSuchColumn")));
     EXPECT_EQ(db.columns(QStringLiteral("Wage")), before);

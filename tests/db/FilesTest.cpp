@@ -9,8 +9,10 @@
 #include "db/ExportToExcel.h"
 #include "db/Schema.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -48,7 +50,8 @@ TEST(Export, AggregatesNamedAsMoneyAreWrittenInYuan)
     RecordingFileOpener opener;
     ScriptedMessageService messages;
     const QString path = ExportToExcel(app.db(),
-                                       QStringLiteral("select sum(BaseMoney) as 合计, count(*) as 人数 from TaxBase"),
+                                       QStringLiteral("select sum(BaseMoney) as 合计, count(*) as 人数 from TaxBase "
+                                                      "where TaxType = '工资所得税'"),
                                        QStringLiteral("合计"), opener, messages, {QStringLiteral("合计")});
     ASSERT_FALSE(path.isEmpty());
     QProcess p;
@@ -64,6 +67,43 @@ TEST(Export, NextNumberWhenTheFileCannotBeDeleted)
     TestApp app;
     QDir().mkpath(app.dir() + QStringLiteral("model/q0.xlsx/locked"));  // a folder cannot be removed as a file
     EXPECT_EQ(NextExportPath(QStringLiteral("q")), app.dir() + QStringLiteral("model/q1.xlsx"));
+}
+
+// A machine with no program for workbooks: only folders open.
+class FoldersOnlyOpener final : public FileOpener
+{
+public:
+    bool open(const QString &path) override
+    {
+        opened << path;
+        return QFileInfo(path).isDir();
+    }
+    QStringList opened;
+};
+
+TEST(Export, WithoutAProgramForWorkbooksTheClerkHearsWhereTheFileIs)
+{
+    TestApp app;
+    for (bool openFolder : {true, false}) {
+        FoldersOnlyOpener opener;
+        ScriptedMessageService messages;
+        messages.setNextAnswer(openFolder);
+        const QString path = ExportToExcel(app.db(), QStringLiteral("select * from TaxBase"),
+                                           QStringLiteral("扣除"), opener, messages);
+        ASSERT_FALSE(path.isEmpty());
+        EXPECT_TRUE(QFile::exists(path));
+        // A question, not the error of a file that was not written.
+        ASSERT_EQ(messages.boxes().size(), 1);
+        EXPECT_EQ(messages.boxes().first().kind, ScriptedMessageService::Kind::Question);
+        EXPECT_EQ(messages.texts().first(),
+                  QStringLiteral("已保存到 %1\n本机没有能打开该文件的程序，是否打开文件所在的文件夹？")
+                      .arg(QDir::toNativeSeparators(path)));
+        QStringList expected{path};
+        if (openFolder) {
+            expected << app.dir() + QStringLiteral("model");
+        }
+        EXPECT_EQ(opener.opened, expected);
+    }
 }
 
 TEST(Export, FailedStatementWritesNothingAndSaysSo)
@@ -98,7 +138,10 @@ TEST(Compact, ReplacesTheFileWithAnEncryptedCopyKeepingEverything)
     ASSERT_TRUE(db.open(app.dbPath(), DatabasePassword()));
     EXPECT_FALSE(Database().open(app.dbPath(), QStringLiteral("wrong")));
     EXPECT_EQ(db.userVersion(), Schema::kCurrentVersion);
-    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from TaxRate"))->toInt(), 35);
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from TaxRate where TaxType not in "
+                                       "('综合所得年度', '综合所得月度', '劳务报酬预扣', '经营所得')"))
+                  ->toInt(),
+              35);
     ASSERT_TRUE(db.exec(QStringLiteral("insert into Wage (WageYear, EmpId) values (2005, 'b')")));
     EXPECT_EQ(db.lastInsertId(), 2);  // the autonumber survived
 }
@@ -134,9 +177,29 @@ TEST(Settings, IniValuesLiveInTheApplicationFolder)
 TEST(Help, TopicsBecomePagesInTheHelpFolder)
 {
     TestApp app;
+    ASSERT_TRUE(QDir().mkpath(app.dir() + QStringLiteral("help")));
     EXPECT_EQ(HelpPagePath(QStringLiteral("工资过帐")), app.dir() + QStringLiteral("help/工资过帐.htm"));
     EXPECT_EQ(HelpPagePath(QStringLiteral("a.HTML")), app.dir() + QStringLiteral("help/a.HTML"));
     EXPECT_EQ(HelpPagePath(QString()), app.dir() + QStringLiteral("help/index.htm"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(Help, TheFirstFolderThatExistsHasThePages)
+{
+    TestApp app;
+    // The data folder (--home) holds no pages: the executable's folder is next.
+    const QStringList candidates = HelpFolderCandidates();
+    ASSERT_GE(candidates.size(), 2);
+    EXPECT_EQ(candidates.at(0), app.dir() + QStringLiteral("help/"));
+    EXPECT_EQ(candidates.at(1), QCoreApplication::applicationDirPath() + QStringLiteral("/help/"));
+    const QString other = app.dir() + QStringLiteral("program/help/");
+    EXPECT_EQ(FirstHelpFolder({app.dir() + QStringLiteral("help/"), other}), app.dir() + QStringLiteral("help/"));
+    ASSERT_TRUE(QDir().mkpath(other));
+    EXPECT_EQ(FirstHelpFolder({app.dir() + QStringLiteral("help/"), other}), other);
+    EXPECT_EQ(HelpPageIn(other, QStringLiteral("补发工资")), other + QStringLiteral("补发工资.htm"));
 }
 
 } // namespace

@@ -20,13 +20,6 @@
 
 namespace {
 
-#define SKIP_UNLESS_SERVER()                                                                       \
-    do {                                                                                           \
-        if (!TestServer::active()) {                                                               \
-            GTEST_SKIP() << "only for the database server";                                        \
-        }                                                                                          \
-    } while (false)
-
 // The URL of the test's database with `user` (and nothing else) changed.
 QString asUser(const QString &url, const QString &user)
 {
@@ -45,7 +38,8 @@ TEST(Server, CreateWantsAnEmptyDatabaseAndOpenWantsOurs)
     Database db;
     // Ours already: create refuses to write into it.
     EXPECT_FALSE(db.create(app.dbPath(), DatabasePassword()));
-    EXPECT_TRUE(db.lastError().startsWith(QStringLiteral("数据库不是空的"))) << db.lastError().toStdString();
+    EXPECT_TRUE(db.lastError().startsWith(QStringLiteral("数据库不是空的")))
+        << db.lastError().toStdString();
 
     const QString empty = TestServer::createDatabase();
     EXPECT_FALSE(db.open(empty, DatabasePassword()));
@@ -61,7 +55,8 @@ TEST(Server, CreateWantsAnEmptyDatabaseAndOpenWantsOurs)
     missing.setPath(QStringLiteral("/no_such_database"));
     EXPECT_FALSE(db.open(missing.toString(), DatabasePassword()));
     EXPECT_TRUE(db.lastErrorWasConnectionLost());
-    EXPECT_TRUE(db.lastError().startsWith(ServerUnreachableMessage())) << db.lastError().toStdString();
+    EXPECT_TRUE(db.lastError().startsWith(ServerUnreachableMessage()))
+        << db.lastError().toStdString();
 }
 
 TEST(Server, AWriterWaitsForAnotherAndGivesUpAsBusyAfterTheTimeout)
@@ -72,7 +67,8 @@ TEST(Server, AWriterWaitsForAnotherAndGivesUpAsBusyAfterTheTimeout)
     ASSERT_TRUE(holder.open(app.dbPath(), DatabasePassword()));
     auto held = std::make_unique<Transaction>(holder);
     ASSERT_TRUE(held->isActive());
-    ASSERT_TRUE(holder.exec(QStringLiteral("insert into Dict_TaxType (TaxType) values ('持有者')")));
+    ASSERT_TRUE(
+        holder.exec(QStringLiteral("insert into Dict_TaxType (TaxType) values ('持有者')")));
     std::thread release([&] {
         QThread::msleep(300);
         EXPECT_TRUE(held->commit());
@@ -83,7 +79,10 @@ TEST(Server, AWriterWaitsForAnotherAndGivesUpAsBusyAfterTheTimeout)
         Transaction tx(app.db());
         ASSERT_TRUE(tx.isActive()) << app.db().lastError().toStdString();
         // The holder's row is there once the lock is ours: a check made now still holds.
-        EXPECT_EQ(app.scalar(QStringLiteral("select count(*) from Dict_TaxType where TaxType = '持有者'")).toInt(), 1);
+        EXPECT_EQ(
+            app.scalar(QStringLiteral("select count(*) from Dict_TaxType where TaxType = '持有者'"))
+                .toInt(),
+            1);
         EXPECT_TRUE(tx.commit());
     }
     EXPECT_GE(waited.elapsed(), 250);
@@ -128,10 +127,13 @@ TEST(Server, ALostConnectionSaysSoAndTheNextStatementConnectsAgain)
     {
         Transaction tx(app.db());
         ASSERT_TRUE(tx.isActive());
-        ASSERT_TRUE(app.db().exec(QStringLiteral("insert into Dict_TaxType (TaxType) values ('c')")));
+        ASSERT_TRUE(
+            app.db().exec(QStringLiteral("insert into Dict_TaxType (TaxType) values ('c')")));
         cut();
-        EXPECT_FALSE(app.db().exec(QStringLiteral("insert into Dict_TaxType (TaxType) values ('d')")));
-        EXPECT_FALSE(app.db().exec(QStringLiteral("insert into Dict_TaxType (TaxType) values ('e')")));
+        EXPECT_FALSE(
+            app.db().exec(QStringLiteral("insert into Dict_TaxType (TaxType) values ('d')")));
+        EXPECT_FALSE(
+            app.db().exec(QStringLiteral("insert into Dict_TaxType (TaxType) values ('e')")));
         EXPECT_TRUE(app.db().lastErrorWasConnectionLost());
         EXPECT_FALSE(tx.commit());
     }
@@ -139,7 +141,8 @@ TEST(Server, ALostConnectionSaysSoAndTheNextStatementConnectsAgain)
     ASSERT_TRUE(prepared.next()) << app.db().lastError().toStdString();
     EXPECT_EQ(prepared.int64(0), 6);
     EXPECT_EQ(app.scalar(QStringLiteral("select count(*) from Dict_TaxType where TaxType in "
-                                        "('a', 'b', 'c', 'd', 'e')")).toInt(),
+                                        "('a', 'b', 'c', 'd', 'e')"))
+                  .toInt(),
               1);
 }
 
@@ -148,14 +151,17 @@ TEST(Server, NamesComeBackAsWrittenAndMoneyAsMoney)
     SKIP_UNLESS_SERVER();
     TestApp app;
     Database &db = app.db();
-    ASSERT_TRUE(db.addColumn(QStringLiteral("Wage"), QStringLiteral("Bonus A"), QStringLiteral("MONEY")));
+    ASSERT_TRUE(
+        db.addColumn(QStringLiteral("Wage"), QStringLiteral("Bonus A"), QStringLiteral("MONEY")));
     const QString longName = QString(25, QChar(u'奖'));
     ASSERT_TRUE(db.addColumn(QStringLiteral("Wage"), longName, QStringLiteral("MONEY")));
     EXPECT_EQ(db.columns(QStringLiteral("wage")).mid(0, 3),
-              (QStringList{QStringLiteral("WageID"), QStringLiteral("WageYear"), QStringLiteral("WageMonth")}));
+              (QStringList{QStringLiteral("WageID"), QStringLiteral("WageYear"),
+                           QStringLiteral("WageMonth")}));
     EXPECT_TRUE(db.columns(QStringLiteral("Wage")).endsWith(longName));
     EXPECT_TRUE(db.columns(QStringLiteral("Wage")).contains(QStringLiteral("Bonus A")));
-    app.exec(QStringLiteral("insert into Wage (WageYear, EmpId, \"Bonus A\", %1) values (2005, 'E1', ?, ?)")
+    app.exec(QStringLiteral(
+                 "insert into Wage (WageYear, EmpId, \"Bonus A\", %1) values (2005, 'E1', ?, ?)")
                  .arg(QuoteIdent(longName)),
              {QVariant::fromValue(Money::fromYuan(12)), QVariant::fromValue(Money::fromYuan(3))});
     const auto r = db.query(QStringLiteral("select * from Wage"));
@@ -170,7 +176,8 @@ TEST(Server, NamesComeBackAsWrittenAndMoneyAsMoney)
                                               "empid as Code from Wage"
                                               " group by EmpId"));
     ASSERT_TRUE(sums);
-    EXPECT_EQ(sums->columns(), (QStringList{QStringLiteral("n"), QStringLiteral("total"), QStringLiteral("Code")}));
+    EXPECT_EQ(sums->columns(),
+              (QStringList{QStringLiteral("n"), QStringLiteral("total"), QStringLiteral("Code")}));
     EXPECT_EQ(sums->value(0, 0).metaType().id(), QMetaType::LongLong);
     EXPECT_EQ(sums->value(0, 1).toLongLong(), 120000);
     EXPECT_EQ(sums->money(0, 1), Money::fromYuan(12));
@@ -211,7 +218,8 @@ TEST(Server, PasswordsComeFromPgpassOrTheEnvironment)
     qputenv("PGPASSFILE", "/nonexistent/pgpass");
     Database withPassword;
     withPassword.setServerPassword(QStringLiteral("Pw-2468"));
-    EXPECT_TRUE(withPassword.open(url, DatabasePassword())) << withPassword.lastError().toStdString();
+    EXPECT_TRUE(withPassword.open(url, DatabasePassword()))
+        << withPassword.lastError().toStdString();
     qunsetenv("PGPASSFILE");
 }
 

@@ -7,6 +7,7 @@
 // CORVANE_FAULT_SEED repeats a run (the seed is printed).
 
 #include "CliRunner.h"
+#include "RaceSupport.h"
 #include "TestApp.h"
 
 #include "base/Password.h"
@@ -14,7 +15,6 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QThread>
@@ -24,8 +24,6 @@
 #include <atomic>
 #include <mutex>
 #include <thread>
-
-#include <csignal>
 
 namespace {
 
@@ -110,13 +108,6 @@ QString integrityOf(const QString &path)
     return db.scalar(QStringLiteral("pragma integrity_check")).value_or(QVariant()).toString();
 }
 
-int envNumber(const char *name, int fallback)
-{
-    bool ok = false;
-    const int n = qEnvironmentVariableIntValue(name, &ok);
-    return ok ? n : fallback;
-}
-
 class KillDuringFileWork : public ::testing::Test
 {
 protected:
@@ -157,9 +148,9 @@ protected:
 
 TEST_F(KillDuringFileWork, NoKillCorruptsTheFileOrLosesAWriteReportedDone)
 {
-    const quint32 seed =
-        envNumber("CORVANE_FAULT_SEED", int(QRandomGenerator::global()->generate() & 0x7fffffff));
-    const int rounds = envNumber("CORVANE_FAULT_ROUNDS", 18);
+    const quint32 seed = Race::EnvNumber("CORVANE_FAULT_SEED",
+                                         int(QRandomGenerator::global()->generate() & 0x7fffffff));
+    const int rounds = Race::EnvNumber("CORVANE_FAULT_ROUNDS", 18);
     std::printf("seed %u, %d rounds\n", seed, rounds);
     QRandomGenerator random(seed);
 
@@ -190,15 +181,7 @@ TEST_F(KillDuringFileWork, NoKillCorruptsTheFileOrLosesAWriteReportedDone)
                          .arg(delay)
                          .toStdString());
         writer.start();
-        QProcess child;
-        CliRunner().home(app.dir()).start(child, argsFor(op));
-        ASSERT_TRUE(child.waitForStarted());
-        QThread::msleep(delay);
-        if (child.state() == QProcess::Running) {
-            ::kill(pid_t(child.processId()), SIGKILL);
-            ++killed;
-        }
-        child.waitForFinished(60000);
+        killed += CliRunner().home(app.dir()).runKilledAfter(argsFor(op), delay) ? 1 : 0;
         writer.stop();
 
         ASSERT_EQ(integrityOf(app.dbPath()), QStringLiteral("ok"));

@@ -6,6 +6,7 @@
 
 #include "base/MessageService.h"
 #include "base/Password.h"
+#include "base/TemporaryRecord.h"
 #include "maintenance/BackupRestore.h"
 
 #include <QDir>
@@ -63,14 +64,16 @@ TEST(BackupSafety, ABackupNamedNewdbIsMadeAFileBesideItKeptAndAnEarlierOnesLefto
     ASSERT_TRUE(ended.waitForStarted());
     const qint64 gonePid = ended.processId();
     ASSERT_TRUE(ended.waitForFinished());
+    // That backup listed it among the temporaries before it made it.
     QFile leftover(app.dir() + QStringLiteral("usb/.newdb.mdb.corvane-%1-AbC123").arg(gonePid));
+    ASSERT_TRUE(TemporaryRecord::add(leftover.fileName()));
     ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
     leftover.close();
     ScriptedMessageService messages;
     ASSERT_TRUE(BackupDatabase(app.dbPath(), app.dir() + QStringLiteral("usb/newdb"), messages));
-    EXPECT_EQ(verdictOf(app.dir() + QStringLiteral("usb/newdb.mdb")), QStringLiteral("ok"));
     EXPECT_EQ(QDir(app.dir() + QStringLiteral("usb")).entryList(QDir::Files | QDir::Hidden),
               (QStringList{QStringLiteral("newdb.mdb"), QStringLiteral("newdb.mdb.txt")}));
+    EXPECT_EQ(verdictOf(app.dir() + QStringLiteral("usb/newdb.mdb")), QStringLiteral("ok"));
 }
 
 TEST(BackupSafety, ABackupOntoTheDatabaseItselfIsRefused)
@@ -88,7 +91,7 @@ TEST(BackupSafety, ABackupOntoTheDatabaseItselfIsRefused)
     EXPECT_EQ(ReadWholeFile(app.dbPath()), before);
 }
 
-TEST(BackupSafety, NewBackupsAreForTheOwnerOnlyAndAReplacedOneKeepsItsMode)
+TEST(BackupSafety, BackupsAreForTheOwnerOnlyAlsoWhereTheyReplaceAFile)
 {
     TestApp app;
     app.db().close();
@@ -100,10 +103,11 @@ TEST(BackupSafety, NewBackupsAreForTheOwnerOnlyAndAReplacedOneKeepsItsMode)
     ASSERT_TRUE(BackupDatabase(app.dbPath(), target, messages));
     EXPECT_EQ(modeOf(target), kOwnerOnly);
 
+    // A file the backup overwrites does not hand its looser mode on either.
     ASSERT_TRUE(QFile::setPermissions(target, kOwnerOnly | QFileDevice::ReadGroup));
     messages.setNextAnswer(true);
     ASSERT_TRUE(BackupDatabase(app.dbPath(), target, messages));
-    EXPECT_EQ(modeOf(target), kOwnerOnly | QFileDevice::ReadGroup);
+    EXPECT_EQ(modeOf(target), kOwnerOnly);
 }
 
 TEST(RestoreSafety, AJournalLeftBesideTheDatabaseDoesNotMeetTheRestoredFile)

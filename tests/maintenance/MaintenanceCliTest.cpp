@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -77,7 +78,35 @@ TEST(MaintenanceCli, RefusalsAndFailuresSaySo)
     r = cli(app, {QStringLiteral("compact"), QStringLiteral("--db"), app.dbPath()});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(QDir(app.dir()).entryList(QDir::Files | QDir::Hidden),
-              (QStringList{QStringLiteral("Halvek.mdb"), QStringLiteral("junk.mdb")}));
+              (QStringList{QStringLiteral(".Halvek.mdb.corvane.lock"), QStringLiteral("Halvek.mdb"),
+                           QStringLiteral("junk.mdb"), QStringLiteral("Temporaries.lst")}));
+}
+
+// A database (or any file of the clerk's) named like a leftover of a run that died is no
+// leftover: only temporaries a run of ours listed are ever cleaned away.
+TEST(MaintenanceCli, AFileNamedLikeALeftoverIsLeftAlone)
+{
+    TestApp app;
+    app.db().close();
+    QProcess ended;
+    ended.start(QStringLiteral("true"));
+    ASSERT_TRUE(ended.waitForFinished());
+    const QString named =
+        app.dir() + QStringLiteral(".Halvek.mdb.corvane-%1-Abc123").arg(ended.processId());
+    const QString other =
+        app.dir() + QStringLiteral(".notes.corvane-%1-Xyz789").arg(ended.processId());
+    ASSERT_TRUE(QFile::copy(app.dbPath(), named));
+    QFile notes(other);
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly) && notes.write("the clerk's notes") > 0);
+    notes.close();
+
+    const CliRun r = cli(app, {QStringLiteral("compact"), QStringLiteral("--db"), named});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(QFile::exists(named));
+    EXPECT_EQ(ReadWholeFile(other), QByteArray("the clerk's notes"));
+    EXPECT_EQ(cli(app, {QStringLiteral("compact")}).code, 0);
+    EXPECT_TRUE(QFile::exists(named));
+    EXPECT_TRUE(QFile::exists(other));
 }
 
 } // namespace

@@ -219,7 +219,11 @@ TEST_F(DeptRulesTest, FailingQueriesAreReportedAndBlockDeletion)
 TEST_F(DeptRulesTest, ASaveIntoAFileAnotherProgramReplacedSaysWhatToDo)
 {
     SKIP_ON_SERVER();
-    // The file is compacted under the open connection, as a scheduled command-line run would.
+    // The file is compacted under the open connection, as a scheduled command-line run
+    // would under a program too old to count itself among the file's users (a counted one
+    // makes the compaction wait).
+    app.db().close();
+    ASSERT_TRUE(app.db().open(app.dbPath(), DatabasePassword(), Database::Access::Unlisted));
     ASSERT_TRUE(CompactDatabase(app.dbPath(), DatabasePassword()));
     EXPECT_FALSE(add(QStringLiteral("0001"), QStringLiteral("财务部")).ok());
     EXPECT_EQ(messages.texts(),

@@ -90,6 +90,10 @@ TEST_F(OtherPayCliTest, RefusesWithTheWindowsMessages)
     EXPECT_TRUE(
         refused({"otherpay", "add", "2005", "3", "E1", "--type", "工资所得税", "--income", "1"})
             .startsWith(QStringLiteral("未知的收入类型: 工资所得税")));
+    // Without an income type the payment would be stored untaxed.
+    EXPECT_EQ(refused({"otherpay", "add", "2005", "3", "E1", "--type", "", "--income", "10",
+                       "--date", "2005-03-01"}),
+              QStringLiteral("请选择收入类型！"));
     EXPECT_EQ(refused({"otherpay", "add", "2005", "3", "E1", "--type", "其他所得", "--income", "1",
                        "--deduction", "5"}),
               QStringLiteral("--deduction 只用于承包经营收入"));

@@ -115,13 +115,24 @@ TEST_F(PaymentRulesTest, HighLabourContractAndOtherTypes)
     EXPECT_EQ(storedMoney(other.id, "TaxRate"), M("0.2"));
     EXPECT_EQ(storedMoney(other.id, "TaxMoney"), M("200"));
 
-    // No type chosen: stored with an empty type, taxable = income, no tax.
-    const auto none = add(input("", "700"));
-    ASSERT_TRUE(none.ok());
-    EXPECT_EQ(stored(none.id, "TaxType"), QVariantList{QString()});
-    EXPECT_EQ(storedMoney(none.id, "TaxIncome"), M("700"));
-    EXPECT_EQ(storedMoney(none.id, "TaxMoney"), Money());
     EXPECT_TRUE(messages.boxes().isEmpty());
+}
+
+TEST_F(PaymentRulesTest, APaymentWithoutAnIncomeTypeIsRefusedNotStoredUntaxed)
+{
+    const qint64 before = app.scalar(QStringLiteral("select count(*) from TaxIncome")).toLongLong();
+    for (const char *type : {"", "  ", "工资所得税", "补发工资"}) {
+        messages.clear();
+        const auto none = add(input(type, "700"));
+        EXPECT_EQ(none.check.check, PaymentCheck::TypeMissing) << type;
+        EXPECT_EQ(none.check.focus, PaymentField::TaxType) << type;
+        EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("请选择收入类型！")}) << type;
+    }
+    // Checked first: the type is the first thing the clerk chooses.
+    PaymentInput early = input("", "x");
+    early.taxDate = QDate(2004, 1, 1);
+    EXPECT_EQ(CheckPaymentInput(messages, 2005, 3, early).check, PaymentCheck::TypeMissing);
+    EXPECT_EQ(app.scalar(QStringLiteral("select count(*) from TaxIncome")).toLongLong(), before);
 }
 
 TEST_F(PaymentRulesTest, TheTaxDateMustLieBetweenTheMonthsFirstDayAndToday)

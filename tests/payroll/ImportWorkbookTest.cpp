@@ -1,4 +1,6 @@
 #include "base/WorkbookWriter.h"
+#include "payroll/ImportTexts.h"
+#include "payroll/SheetGrid.h"
 #include "payroll/SourceWorkbook.h"
 
 #include <QFile>
@@ -152,6 +154,80 @@ TEST(XlsxWorkbookTest, ReadsPartsLargerThanOneReadAtATime)
     ASSERT_EQ(sheet->rows.size(), 3000u);
     EXPECT_EQ(sheet->rows.back().cells, QStringList({"E3000", "第3000行的备注文字"}));
     EXPECT_EQ(sheet->rows.back().line, 3001);
+}
+
+// A workbook beyond a sheet's bounds is refused with what it passed (the hostile files' test
+// runs the whole set through the commands; this is the reader's own answer).
+TEST(SourceWorkbookTest, CellsBeyondASheetsBoundsAreRefusedSayingWhich)
+{
+    const auto refusal = [](const char *name) {
+        const auto book = OpenSourceWorkbook(QStringLiteral(CORVANE_FIXTURES "/hostile/") +
+                                             QString::fromUtf8(name));
+        EXPECT_TRUE(book) << name;
+        if (!book || book->readSheet(QStringLiteral("Sheet1"))) {
+            return QStringLiteral("read");
+        }
+        return SheetReadFailure(book.get());
+    };
+    const QString cannot = ImportText::SheetOpenFailed + u'\n';
+    EXPECT_EQ(refusal("column-xfe.xlsx"), cannot + ImportText::TooManyColumns);
+    EXPECT_EQ(refusal("column-zzzzzz.xlsx"), cannot + ImportText::TooManyColumns);
+    EXPECT_EQ(refusal("column-overflow.xlsx"), cannot + ImportText::TooManyColumns);
+    EXPECT_EQ(refusal("row-beyond-limit.xlsx"), cannot + ImportText::TooManyRows);
+    EXPECT_EQ(refusal("row-negative.xlsx"), cannot + ImportText::TooManyRows);
+    EXPECT_EQ(refusal("shared-index-huge.xlsx"), cannot + ImportText::WorkbookDamaged);
+    EXPECT_EQ(refusal("broken-xml.xlsx"), cannot + ImportText::WorkbookDamaged);
+}
+
+TEST(SheetGridTest, TheLastColumnAndRowASheetMayHaveAreTaken)
+{
+    SheetGrid grid;
+    EXPECT_TRUE(grid.set(0, 16383, QStringLiteral("XFD")));
+    EXPECT_TRUE(grid.set(1048575, 16383, QStringLiteral("1")));
+    EXPECT_FALSE(grid.set(1, 16384, QStringLiteral("XFE")));
+    EXPECT_EQ(grid.problem(), ImportText::TooManyColumns);
+
+    SheetGrid wide; // the used range grows past five million cells with the 306th row
+    bool taken = true;
+    int rows = 0;
+    while (taken && rows < 400) {
+        taken =
+            wide.set(rows, 0, QStringLiteral("a")) && wide.set(rows, 16383, QStringLiteral("b"));
+        ++rows;
+    }
+    EXPECT_EQ(rows, 306);
+    EXPECT_EQ(wide.problem(), ImportText::TooManyCells);
+    EXPECT_FALSE(wide.toTable());
+
+    SheetGrid text;
+    EXPECT_TRUE(text.set(0, 0, QString(32767, u'字')));
+    EXPECT_FALSE(text.set(1, 0, QString(32768, u'字')));
+    EXPECT_EQ(text.problem(), ImportText::CellTooLong);
+}
+
+// Wages are the clerk's alone: a workbook is written readable by its owner only, also where
+// it replaces one that others could read.
+TEST(WorkbookWriterTest, AWorkbookIsReadableByItsOwnerOnly)
+{
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("工资.xlsx"));
+    const auto write = [&] {
+        WorkbookWriter writer(path, QStringLiteral("工资"));
+        writer.writeHeader({QStringLiteral("员工编号"), QStringLiteral("实发工资")});
+        writer.writeRow({QStringLiteral("E1"), QStringLiteral("3000")});
+        return writer.close();
+    };
+    ASSERT_TRUE(write());
+    EXPECT_EQ(QFile::permissions(path) & 0x7077, ownerOnly);
+    ASSERT_TRUE(
+        QFile::setPermissions(path, ownerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    ASSERT_TRUE(write());
+    EXPECT_EQ(QFile::permissions(path) & 0x7077, ownerOnly);
+    const auto book = OpenSourceWorkbook(path);
+    ASSERT_TRUE(book);
+    EXPECT_EQ(book->readSheet(QStringLiteral("工资"))->rows.front().cells,
+              QStringList({"E1", "3000"}));
 }
 
 TEST(SourceWorkbookTest, FindsTheSheetAnOldConfigurationNamed)

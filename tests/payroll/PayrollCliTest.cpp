@@ -43,6 +43,10 @@ TEST_F(PayrollCli, AMonthFromItemsToTheLedger)
     expectRefused({"item", "add", "奖金", "--type", "不存在的类型"}, QStringLiteral("请选择项目类型！"));
     EXPECT_TRUE(cli({"item", "list"}).out.startsWith(
         QStringLiteral("项目名称\t项目类型\t项目描述\t是否启用\t是否只读\n基本工资\t")));
+    const CliRun items = cli({"item", "list", "--csv"});
+    EXPECT_TRUE(items.out.startsWith(QStringLiteral("项目名称,项目类型,项目描述,是否启用,是否只读\r\n")))
+        << items.out.toStdString();
+    EXPECT_TRUE(items.out.contains(QStringLiteral("\r\n津贴,工资薪金所得纳税项,,是,否\r\n")));
 
     const CliRun generated = cli({"wage", "generate", "2005", "3"});
     ASSERT_EQ(generated.code, 0) << generated.err.toStdString();
@@ -91,6 +95,12 @@ TEST_F(PayrollCli, AMonthFromItemsToTheLedger)
     expectRefused({"wage", "post", "2005", "3", "--date", "2005-04-05"},
                   QStringLiteral("工资数据已过账！"));
     expectRefused({"wage", "set", "2005", "3", "E1", "津贴", "1"}, QStringLiteral("不能更改已过账工资数据！"));
+    // Each refusal on the posted month in the window's words for what was asked.
+    expectRefused({"wage", "add-temp", "2005", "3", "T1"},
+                  QStringLiteral("不能对已过账工资数据进行添加操作！"));
+    expectRefused({"wage", "remove-temp", "2005", "3", "T1"},
+                  QStringLiteral("不能对已过账工资数据进行删除操作！"));
+    expectRefused({"wage", "compute", "2005", "3"}, QStringLiteral("工资数据已过账！"));
 
     const CliRun ledger = cli({"ledger", "list", "2005", "3"});
     ASSERT_EQ(ledger.code, 0) << ledger.err.toStdString();
@@ -111,6 +121,21 @@ TEST_F(PayrollCli, AMonthFromItemsToTheLedger)
     EXPECT_EQ(bonusRow.value("TaxType"), QStringLiteral("一次性奖金"));
     EXPECT_EQ(bonusRow.value("MinusFare"), QStringLiteral("0.00"));
     EXPECT_EQ(bonusRow.value("TaxMoney"), QStringLiteral("825.00"));
+}
+
+TEST_F(PayrollCli, ACopiedSheetCountsTheRowsItWrote)
+{
+    ASSERT_EQ(cli({"wage", "generate", "2005", "3"}).code, 0);
+    ASSERT_EQ(cli({"wage", "add-temp", "2005", "3", "T1"}).code, 0);
+    ASSERT_EQ(cli({"wage", "post", "2005", "3", "--date", "2005-04-05"}).code, 0);
+    // A second temporary employee who was not on March's sheet is left out of April's copy.
+    ASSERT_EQ(cli({"emp", "add", "T2", "孙八", "--dept", "9999", "--idcard", "110105194912310036"})
+                  .code,
+              0);
+    const CliRun copied = cli({"wage", "generate", "2005", "4", "--copy"});
+    ASSERT_EQ(copied.code, 0) << copied.err.toStdString();
+    EXPECT_EQ(copied.out, QStringLiteral("已生成2005年4月工资，3人\n"));
+    EXPECT_EQ(cli({"wage", "show", "2005", "4"}).out.count(u'\n'), 5); // header, 3 rows, total
 }
 
 TEST_F(PayrollCli, UnknownOptionsAndBadPeriodsAreRefused)

@@ -223,3 +223,57 @@ TEST_F(Generation, ACopyWithNothingToCopyFromIsFresh)
 }
 
 } // namespace
+
+// Another program works on the month between the clerk's choice and the write: the rule is
+// applied again under the write lock, and what the other program did stands.
+class GenerationMeanwhile : public Generation
+{
+};
+
+TEST_F(GenerationMeanwhile, AMonthGeneratedElsewhereIsNotGeneratedASecondTime)
+{
+    WageSheetStore store(db());
+    const SheetPeriodChoice choice = CheckSheetPeriod(store, messages, 2005, 3, 1);
+    ASSERT_EQ(choice.run, 1);
+    // The other program's sheet: one row, E1's.
+    addWageRow(db(), 2005, 3, QStringLiteral("E1"), QStringLiteral("部门一"), false,
+               {{QStringLiteral("基本工资"), M("777")}});
+    EXPECT_FALSE(generate(2005, 3, choice, false));
+    EXPECT_EQ(messages.boxes().value(0),
+              (ScriptedMessageService::Box{
+                  ScriptedMessageService::Kind::Info,
+                  QStringLiteral("该月工资数据刚被其他程序更改，请重新生成！")}));
+    EXPECT_EQ(codesOf(2005, 3), QStringList{"E1"});
+    EXPECT_EQ(wageAmount(db(), 2005, 3, QStringLiteral("E1"), QStringLiteral("基本工资")),
+              M("777"));
+}
+
+TEST_F(GenerationMeanwhile, AMonthPostedElsewhereIsNotReplaced)
+{
+    addWageRow(db(), 2005, 3, QStringLiteral("E1"), QStringLiteral("部门一"), false,
+               {{QStringLiteral("基本工资"), M("999")}});
+    WageSheetStore store(db());
+    messages.setNextAnswer(false); // replace the draft
+    const SheetPeriodChoice choice = CheckSheetPeriod(store, messages, 2005, 3, 1);
+    ASSERT_TRUE(choice.replaceDraft);
+    messages.clear();
+    app.exec(QStringLiteral("update Wage set WageState = '已完成'"));
+    EXPECT_FALSE(generate(2005, 3, choice, false));
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("本月工资已入账！")});
+    EXPECT_EQ(app.scalar(QStringLiteral("select count(*) from Wage where WageState = '已完成' "
+                                        "and 基本工资 = 9990000"))
+                  .toInt(),
+              1);
+    EXPECT_EQ(codesOf(2005, 3), QStringList{"E1"});
+}
+
+TEST_F(GenerationMeanwhile, ADraftClearedElsewhereIsMadeAfresh)
+{
+    addWageRow(db(), 2005, 3, QStringLiteral("E1"), QStringLiteral("部门一"), false);
+    WageSheetStore store(db());
+    messages.setNextAnswer(false);
+    const SheetPeriodChoice choice = CheckSheetPeriod(store, messages, 2005, 3, 1);
+    app.exec(QStringLiteral("delete from Wage"));
+    EXPECT_EQ(generate(2005, 3, choice, false), 1);
+    EXPECT_EQ(codesOf(2005, 3), (QStringList{"E1", "E2"}));
+}

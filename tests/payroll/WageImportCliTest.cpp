@@ -112,6 +112,24 @@ TEST_F(WageImportCli, TheDraftMonthIsOverwrittenOnlyWithYes)
     EXPECT_EQ(amount(3, "E001", "纳税额"), Money::fromYuan(95)); // 1200 at 10% less 25
 }
 
+TEST_F(WageImportCli, AFileThatNamesNoEmployeeLeavesTheDraftAsItWas)
+{
+    const QString text =
+        writeFile(QStringLiteral("三月.csv"), QStringLiteral("编号,工资\r\nE001,3000\r\n"));
+    ASSERT_EQ(
+        cli({text, "--year", "2005", "--month", "3", "--map", "编号=人员编号,工资=基本工资"}).code,
+        0);
+    writeFile(QStringLiteral("三月.csv"), QStringLiteral("编号,工资\r\nX1,1\r\nX2,2\r\n"));
+    const CliRun r = cli(
+        {text, "--year", "2005", "--month", "3", "--map", "编号=人员编号,工资=基本工资", "--yes"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err, QStringLiteral("导入文件中没有与员工编号相符的数据，没有导入任何数据！"));
+    EXPECT_TRUE(r.out.isEmpty());
+    EXPECT_EQ(wageRows(), 1);
+    EXPECT_EQ(amount(3, "E001", "基本工资"), Money::fromYuan(3000));
+    EXPECT_EQ(amount(3, "E001", "纳税额"), Money::fromYuan(205));
+}
+
 TEST_F(WageImportCli, ASavedConfigurationGivesFileSeparatorStartLineAndPairs)
 {
     const QString text = writeFile(QStringLiteral("四月.txt"),

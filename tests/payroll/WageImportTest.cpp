@@ -273,6 +273,87 @@ TEST_F(WageImportTest, AFailedInsertLeavesTheDraftAsItWas)
     EXPECT_EQ(progress.finished, 1);
 }
 
+// "完成" as one unit: the month rule again under the write lock, the write and the computation.
+class ImportWageMonthTest : public WageImportTest
+{
+protected:
+    std::optional<ImportRows> rowsOf(const QString &text)
+    {
+        copy(text);
+        return BuildImportRows(app.db(), messages,
+                               pairs({{"编号", "人员编号"}, {"工资", "基本工资"}}));
+    }
+    ImportWriteResult import(const ImportRows &rows, ImportMonthCheck agreed)
+    {
+        return ImportWageMonth(app.db(), rates, messages, 2005, 3, agreed, rows, progress);
+    }
+    TaxRates rates = handRates();
+};
+
+TEST_F(ImportWageMonthTest, TheMonthIsWrittenAndComputedTogether)
+{
+    addWage(2005, 2, Posted, QStringLiteral("E001"), 100);
+    const auto rows = rowsOf(QStringLiteral("编号;工资\nE001;3000\nF003;8000\n"));
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(import(*rows, ImportMonthCheck::NewMonth), ImportWriteResult::Written);
+    EXPECT_TRUE(messages.boxes().isEmpty());
+    // E001, Chinese staff: 3000 - 800 = 2200 at 15% less 125 = 205; F003, foreign staff:
+    // 8000 - 4000 = 4000 at 15% less 125 = 475.
+    EXPECT_EQ(PayrollFixture::wageAmount(app.db(), 2005, 3, QStringLiteral("E001"),
+                                         QStringLiteral("纳税额")),
+              Money::fromYuan(205));
+    EXPECT_EQ(PayrollFixture::wageAmount(app.db(), 2005, 3, QStringLiteral("F003"),
+                                         QStringLiteral("纳税额")),
+              Money::fromYuan(475));
+}
+
+TEST_F(ImportWageMonthTest, AComputationThatFailsWritesNothing)
+{
+    addWage(2005, 3, Draft, QStringLiteral("E001"), 7);
+    // Without the foreign rate set F003's row cannot be computed: the month stays as it was.
+    TaxRates chineseOnly;
+    chineseOnly.setRates(TaxRates::Kind::Wage, handRates().wage());
+    rates = chineseOnly;
+    const auto rows = rowsOf(QStringLiteral("编号;工资\nE001;3000\nF003;8000\n"));
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(import(*rows, ImportMonthCheck::OverwriteDraft), ImportWriteResult::Failed);
+    EXPECT_TRUE(messages.lastText().startsWith(QStringLiteral("工资计算失败！")));
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(count(QStringLiteral("EmpId = 'E001' AND 基本工资 = 70000")), 1);
+}
+
+TEST_F(ImportWageMonthTest, AFileThatNamesNoEmployeeChangesNothing)
+{
+    addWage(2005, 3, Draft, QStringLiteral("E001"), 7);
+    const auto rows = rowsOf(QStringLiteral("编号;工资\nX1;3000\nX2;8000\n"));
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows->unknownRows, 2);
+    EXPECT_EQ(import(*rows, ImportMonthCheck::OverwriteDraft), ImportWriteResult::Refused);
+    EXPECT_EQ(messages.boxes(),
+              (QList<ScriptedMessageService::Box>{
+                  {ScriptedMessageService::Kind::Info, ImportText::NoMatchingRows}}));
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(count(QStringLiteral("EmpId = 'E001' AND 基本工资 = 70000")), 1);
+}
+
+TEST_F(ImportWageMonthTest, AMonthChangedElsewhereSinceItWasChosenIsNotOverwritten)
+{
+    addWage(2005, 2, Posted, QStringLiteral("E001"), 100);
+    ASSERT_EQ(CheckImportMonth(store, messages, 2005, 3), ImportMonthCheck::NewMonth);
+    const auto rows = rowsOf(QStringLiteral("编号;工资\nE001;3000\n"));
+    ASSERT_TRUE(rows);
+    // Another program generated March meanwhile: the clerk never agreed to overwrite it.
+    addWage(2005, 3, Draft, QStringLiteral("E002"), 9);
+    EXPECT_EQ(import(*rows, ImportMonthCheck::NewMonth), ImportWriteResult::Refused);
+    EXPECT_EQ(messages.lastText(), ImportText::MonthChangedMeanwhile);
+    // ... and then posted it: only April may be imported now.
+    app.exec(QStringLiteral("UPDATE Wage SET WageState = '已完成' WHERE WageMonth = 3"));
+    EXPECT_EQ(import(*rows, ImportMonthCheck::OverwriteDraft), ImportWriteResult::Refused);
+    EXPECT_EQ(messages.lastText(), QStringLiteral("只能导入2005年4月的数据"));
+    EXPECT_EQ(count(QStringLiteral("WageMonth = 3")), 1);
+    EXPECT_EQ(count(QStringLiteral("WageMonth = 3 AND EmpId = 'E002' AND 基本工资 = 90000")), 1);
+}
+
 TEST_F(WageImportTest, ImportTableIsReplacedWholeOrNotAtAll)
 {
     ImportTableStore importE(app.db());

@@ -9,6 +9,7 @@
 #include "base/MessageService.h"
 #include "base/Progress.h"
 #include "payroll/WagePosting.h"
+#include "payroll/WageSheet.h"
 
 #include <gtest/gtest.h>
 
@@ -215,6 +216,44 @@ TEST_F(Posting, CancellingTheDateWritesNothing)
     EXPECT_FALSE(PostLatestDraft(db(), rates, messages, hooks, progress));
     EXPECT_EQ(count("select count(*) from TaxIncome"), 0);
     EXPECT_TRUE(messages.boxes().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// Rows an import left with their amounts but without their computation (an older version
+// killed between the two): posting them would put wages without their tax into the ledger.
+TEST_F(Posting, RowsNeverComputedAreRefusedWhoeverLeftThem)
+{
+    addWageRow(db(), 2005, 4, QStringLiteral("E1"), QStringLiteral("部门一"), false,
+               {{QStringLiteral("基本工资"), M("5000")}});
+    addWageRow(db(), 2005, 4, QStringLiteral("E2"), QStringLiteral("部门一"), false,
+               {{QStringLiteral("基本工资"), M("4000")},
+                {QStringLiteral("应发工资"), M("4000")},
+                {QStringLiteral("减除费用"), M("800")}});
+    // A row with no amounts at all (a fresh sheet's) is computed as it stands.
+    addWageRow(db(), 2005, 4, QStringLiteral("E3"), QStringLiteral("部门一"), false);
+    EXPECT_FALSE(
+        PostWageSheet(db(), rates, messages, QStringLiteral("2005-05-05"), 2005, 4, 1, progress));
+    EXPECT_EQ(messages.boxes().value(0),
+              (ScriptedMessageService::Box{ScriptedMessageService::Kind::Info,
+                                           QStringLiteral("工资数据尚未计算，不能过账！\nE1")}));
+    EXPECT_EQ(count("select count(*) from TaxIncome where TaxMonth = 4"), 0);
+    EXPECT_EQ(count("select count(*) from Wage where WageMonth = 4 and WageState = '草稿中'"), 3);
+
+    // Computed, the month posts with its tax: 5000 - 800 = 4200 at 15% less 125 = 505.
+    WageSheet sheet(db(), rates);
+    ASSERT_TRUE(sheet.load(2005, 4, 1));
+    ASSERT_TRUE(sheet.computeAll(messages, progress));
+    messages.clear();
+    ASSERT_TRUE(
+        PostWageSheet(db(), rates, messages, QStringLiteral("2005-05-05"), 2005, 4, 1, progress))
+        << messages.lastText().toStdString();
+    EXPECT_EQ(app.scalar(QStringLiteral("select TaxMoney from TaxIncome where TaxMonth = 4 and "
+                                        "EmpId = 'E1'"))
+                  .value<Money>(),
+              M("505"));
 }
 
 } // namespace

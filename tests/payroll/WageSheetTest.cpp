@@ -301,6 +301,57 @@ TEST_F(Sheet, ComputingRefusesAnEmptyOrPostedSheet)
     EXPECT_EQ(progress.begun, 0);
 }
 
+// Another program saves into the month while this sheet is shown (the statements below stand
+// for its writes): a save writes only what was typed here, onto the row as it is stored now.
+TEST_F(Sheet, ASaveKeepsWhatAnotherProgramSavedInTheSameRow)
+{
+    ASSERT_TRUE(sheet.load(2005, 3, 1));
+    model.reload();
+    app.exec(QStringLiteral("update Wage set 养老保险金 = 1000000 where EmpId = 'E1'"));
+    const int e1 = rowOf("E1");
+    ASSERT_TRUE(model.setData(model.index(e1, column("基本工资")), QStringLiteral("3000")));
+    EXPECT_EQ(wageAmount(db(), 2005, 3, QStringLiteral("E1"), QStringLiteral("养老保险金")),
+              M("100"));
+    // 3000 less the fund 100 = 2900; 2900 - 800 = 2100 at 15% less 125 = 190.
+    EXPECT_EQ(wageAmount(db(), 2005, 3, QStringLiteral("E1"), QStringLiteral("纳税额")), M("190"));
+    EXPECT_EQ(cell(e1, "养老保险金"), QStringLiteral("100.00"));
+    EXPECT_EQ(cell(e1, "应税工资"), QStringLiteral("2900.00"));
+    EXPECT_EQ(cell(model.totalsRow(), "养老保险金"), QStringLiteral("100.00"));
+    EXPECT_EQ(cell(model.totalsRow(), "基本工资"), QStringLiteral("3500.00"));
+}
+
+TEST_F(Sheet, ASaveIntoARowPostedOrRemovedElsewhereIsRefused)
+{
+    ASSERT_TRUE(sheet.load(2005, 3, 1));
+    model.reload();
+    QStringList failures;
+    QObject::connect(&model, &WageSheetModel::saveFailed,
+                     [&](const QString &text) { failures << text; });
+    app.exec(QStringLiteral("update Wage set WageState = '已完成' where EmpId = 'E1'"));
+    app.exec(QStringLiteral("delete from Wage where EmpId = 'E3'"));
+    EXPECT_FALSE(model.setData(model.index(rowOf("E1"), column("基本工资")), QStringLiteral("9")));
+    EXPECT_FALSE(model.setData(model.index(rowOf("E3"), column("基本工资")), QStringLiteral("9")));
+    EXPECT_EQ(failures, (QStringList{QStringLiteral("不能更改已过账工资数据！"),
+                                     QStringLiteral("保存工资数据失败！\n该工资记录已不存在")}));
+    EXPECT_EQ(wageAmount(db(), 2005, 3, QStringLiteral("E1"), QStringLiteral("基本工资")),
+              M("1000"));
+}
+
+TEST_F(Sheet, ComputingTakesInAmountsSavedElsewhereSinceTheSheetWasRead)
+{
+    ASSERT_TRUE(sheet.load(2005, 3, 1));
+    model.reload();
+    app.exec(QStringLiteral("update Wage set 基本工资 = 20000000 where EmpId = 'E3'"));
+    CountingProgress progress;
+    ASSERT_TRUE(model.computeAll(messages, progress));
+    EXPECT_EQ(wageAmount(db(), 2005, 3, QStringLiteral("E3"), QStringLiteral("基本工资")),
+              M("2000"));
+    // 2000 - 800 = 1200 at 10% less 25.
+    EXPECT_EQ(wageAmount(db(), 2005, 3, QStringLiteral("E3"), QStringLiteral("纳税额")), M("95"));
+    EXPECT_EQ(cell(rowOf("E3"), "基本工资"), QStringLiteral("2000.00"));
+    EXPECT_EQ(cell(model.totalsRow(), "纳税额"), QStringLiteral("105.00"));
+}
+
 TEST_F(Sheet, ClearingDraftsRemovesTheDraftsOfEveryMonth)
 {
     addWageRow(db(), 2005, 2, QStringLiteral("E1"), QStringLiteral("B部"), true);

@@ -79,7 +79,7 @@ TEST_F(QueryCliTest, RefusalsAndTheNamePicker)
     EXPECT_TRUE(several.err.contains("--emp")) << several.err.toStdString();
     const QStringList candidates = several.lines();
     ASSERT_EQ(candidates.size(), 3);
-    EXPECT_EQ(candidates[0], "人员编号\t姓名\t性别\t身份证号\t状态\t国籍");
+    EXPECT_EQ(candidates[0], "人员编号\t姓名\t性别\t身份证号\t状态\t员工类别");
     EXPECT_TRUE(candidates[1].startsWith("E1\t张三\t男\t"));
     EXPECT_TRUE(candidates[2].startsWith("E5\t张丽\t男\t"));
 

@@ -182,7 +182,8 @@ TEST_F(WageReportsTest, BankListOneLinePerWageRowOnlyForKnownEmployees)
 {
     app.exec("update Employee set CardNo = '6222' || EmpID");
     // A second run for 李四, and a row whose employee record is gone.
-    QueryFixture::addWage(db(), {2005, 1, "E2", "李四", "销售部", {{"实发工资", yuan("100")}}});
+    QueryFixture::addWage(
+        db(), {2005, 1, "E2", "李四", "销售部", {{"实发工资", yuan("100")}}, "已完成", 2});
     QueryFixture::addWage(db(), {2005, 1, "X9", "无名", "销售部", {{"实发工资", yuan("999")}}});
 
     const QueryRun run = report(WageReport::BankList, "2005", "1");

@@ -1,12 +1,9 @@
 #include "LedgerFixture.h"
 
 #include "db/Database.h"
-#include "returns/FormCanvas.h"
 
 #include <QGuiApplication>
-#include <QHash>
 #include <QProcess>
-#include <QRawFont>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -49,30 +46,6 @@ void AddTaxedRows(Database &db, int n, const QString &empType)
 
 namespace {
 
-// The radicals that the form's face draws with an ideograph's glyph, mapped to that ideograph.
-const QHash<QChar, QChar> &radicals()
-{
-    static const QHash<QChar, QChar> map = [] {
-        QHash<QChar, QChar> m;
-        const QRawFont font = QRawFont::fromFont(FormFont(9));
-        QHash<quint32, QChar> ideographs;
-        for (char16_t c = 0x4E00; c <= 0x9FFF; ++c) {
-            const auto glyphs = font.glyphIndexesForString(QString(QChar(c)));
-            if (!glyphs.isEmpty() && glyphs.first() != 0 && !ideographs.contains(glyphs.first())) {
-                ideographs.insert(glyphs.first(), QChar(c));
-            }
-        }
-        for (char16_t c = 0x2E80; c <= 0x2FDF; ++c) {
-            const auto glyphs = font.glyphIndexesForString(QString(QChar(c)));
-            if (!glyphs.isEmpty() && ideographs.contains(glyphs.first())) {
-                m.insert(QChar(c), ideographs.value(glyphs.first()));
-            }
-        }
-        return m;
-    }();
-    return map;
-}
-
 QString run(const QString &program, const QStringList &args)
 {
     QProcess p;
@@ -88,13 +61,7 @@ QString run(const QString &program, const QStringList &args)
 QString PdfText(const QString &path)
 {
     EnsureGuiApplication();
-    QString text =
-        run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    const auto &map = radicals();
-    for (QChar &c : text) {
-        c = map.value(c, c);
-    }
-    return text;
+    return run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
 }
 
 int PdfPageCount(const QString &path)

@@ -34,8 +34,8 @@ void AddLedgerRow(Database &db, const LedgerRow &row);
 // 2005, card numbers in the order they are added.
 void AddTaxedRows(Database &db, int n, const QString &empType = QStringLiteral("中方"));
 
-// The text of a PDF file as pdftotext gives it (with -layout), with the characters that the
-// CJK fonts share with radicals read back as the ideographs they were drawn for.
+// The text of a PDF file exactly as pdftotext gives it (with -layout): what a viewer's search
+// and copy find.
 QString PdfText(const QString &path);
 int PdfPageCount(const QString &path);
 

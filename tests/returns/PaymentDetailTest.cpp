@@ -53,11 +53,11 @@ TEST(PaymentDetail, OneLinePerEmployeeWithHisIncomeAndTaxInTheFiveGroups)
     const auto t = load(app.db(), {2005, 9}, false);
     ASSERT_TRUE(t);
     EXPECT_EQ(t->columns(), columnNames());
-    ASSERT_EQ(t->dataRowCount(), 5);
+    ASSERT_EQ(t->dataRowCount(), 4);
     EXPECT_EQ(t->rowTexts(0), (QStringList{"AA", " 合 计 ", " ", "39500.00", "5088.00", "11000.00",
                                            "750.00", "20000.00", "3250.00", "3000.00", "440.00",
                                            "1000.00", "200.00", "500.00", "-"}));
-    // By name in pinyin order: li, zhang, zhao liu, zhao lu.
+    // By name in pinyin order: li, zhang, zhao lu.
     EXPECT_EQ(t->rowTexts(2), (QStringList{"E1", "张三", "110101197001010011", "12500.00",
                                            "1345.00", "8000.00", "705.00", "-", "-", "3000.00",
                                            "440.00", "1000.00", "200.00", "500.00", "-"}));
@@ -66,21 +66,43 @@ TEST(PaymentDetail, OneLinePerEmployeeWithHisIncomeAndTaxInTheFiveGroups)
                                            "-", "-", "-", "-", "-", "-", "-", "-", "-", "-"}));
 }
 
-TEST(PaymentDetail, AnEmployeeUnderTwoNamesIsListedUnderEachWithHisFullSums)
+TEST(PaymentDetail, AnEmployeeWhoseNameChangedIsOneLineUnderHisNewestName)
 {
     TestApp app;
     addSeptember(app.db());
     const auto t = load(app.db(), {2005, 9}, false);
     ASSERT_TRUE(t);
-    ASSERT_EQ(t->dataRowCount(), 5);
-    const QStringList sums{"23000.00", "3295.00", "3000.00", "45.00", "20000.00", "3250.00",
-                           "-",        "-",       "-",       "-",     "-",        "-"};
-    EXPECT_EQ(t->rowTexts(3), QStringList({"E4", "赵六", "110101197001010044"}) + sums);
-    EXPECT_EQ(t->rowTexts(4), QStringList({"E4", "赵陆", "110101197001010044"}) + sums);
+    ASSERT_EQ(t->dataRowCount(), 4);
+    // 赵六's wages were posted under his old name, the contract income under the new one.
+    EXPECT_EQ(t->rowTexts(3),
+              (QStringList{"E4", "赵陆", "110101197001010044", "23000.00", "3295.00", "3000.00",
+                           "45.00", "20000.00", "3250.00", "-", "-", "-", "-", "-", "-"}));
     // 王五 was paid nothing and is not listed.
     for (int r = 0; r < t->dataRowCount(); ++r) {
         EXPECT_NE(t->text(r, EmpName), QStringLiteral("王五"));
     }
+}
+
+TEST(PaymentDetail, AnIdNumberCorrectedAfterPostingIsOneLineThatAddsUpToTheTotal)
+{
+    TestApp app;
+    // The wages were posted with a typo in the ID number; the other payment after the
+    // correction carries the right one.
+    AddLedgerRow(app.db(), row("E7", "钱七", "11010519491231002", "工资所得税", "6000", "475"));
+    AddLedgerRow(app.db(), row("E7", "钱七", "11010519491231002X", "劳务报酬收入", "2500", "340"));
+    AddLedgerRow(app.db(), row("E8", "孙八", "110105194912310036", "工资所得税", "4000", "175"));
+    const auto t = load(app.db(), {2005, 9}, false);
+    ASSERT_TRUE(t);
+    ASSERT_EQ(t->dataRowCount(), 3);
+    EXPECT_EQ(t->rowTexts(0), (QStringList{"AA", " 合 计 ", " ", "12500.00", "990.00", "10000.00",
+                                           "650.00", "-", "-", "2500.00", "340.00", "-", "-", "-",
+                                           "-"}));
+    // qian qi before sun ba.
+    EXPECT_EQ(t->rowTexts(1), (QStringList{"E7", "钱七", "11010519491231002X", "8500.00", "815.00",
+                                           "6000.00", "475.00", "-", "-", "2500.00", "340.00", "-",
+                                           "-", "-", "-"}));
+    EXPECT_EQ(t->text(2, SumIncome), QStringLiteral("4000.00"));
+    EXPECT_EQ(t->text(2, Sumtax), QStringLiteral("175.00"));
 }
 
 TEST(PaymentDetail, ForeignStaffHaveTheirOwnStatement)

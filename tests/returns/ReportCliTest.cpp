@@ -24,7 +24,9 @@ void addRows(TestApp &app)
     r.taxMoney = "0.1";
     r.taxDate = QStringLiteral("2005-10-07");
     AddLedgerRow(app.db(), r);
-    r.taxMoney = "0"; // not listed, but paid
+    // Back pay of the same month: not listed (no tax), but paid.
+    r.taxType = QStringLiteral("补发工资");
+    r.taxMoney = "0";
     r.income = "1234.5";
     AddLedgerRow(app.db(), r);
 }

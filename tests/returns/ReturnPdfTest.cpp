@@ -1,12 +1,18 @@
 #include "LedgerFixture.h"
 #include "TestApp.h"
 
+#include "base/PdfTextRecorder.h"
 #include "returns/FormOutput.h"
 #include "returns/ReturnBuilder.h"
 #include "returns/ReturnTexts.h"
 #include "tax/DeductionSettings.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QStringEncoder>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -56,6 +62,56 @@ TEST(ReturnTitle, TheRegionPrintsOnlyWhenAskedForAndGiven)
     EXPECT_EQ(MakeReturnHeading(form, kAgent).title, form);
     ASSERT_TRUE(WritePrintTitleSettings({QString(), true}));
     EXPECT_EQ(MakeReturnHeading(form, kAgent).title, form);
+}
+
+TEST(ReturnTitle, AnEarlierInstallationsGbkTitleIniReadsAsWritten)
+{
+    TestApp app;
+    QFile file(app.dir() + QStringLiteral("title.ini"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    QStringEncoder gbk("GB18030");
+    file.write(gbk.encode(QStringLiteral("[title]\r\ntop=上海市浦东新区\r\nbltop=1\r\n")));
+    file.close();
+    const PrintTitleSettings read = ReadPrintTitleSettings();
+    EXPECT_EQ(read.region, QStringLiteral("上海市浦东新区"));
+    EXPECT_TRUE(read.printRegion);
+    EXPECT_EQ(ReturnTitle(ReturnText::withholdingTitle()),
+              QStringLiteral("上海市浦东新区") + ReturnText::withholdingTitle());
+    // Saved again by this program, it reads the same.
+    ASSERT_TRUE(WritePrintTitleSettings(read));
+    EXPECT_EQ(ReadPrintTitleSettings().region, QStringLiteral("上海市浦东新区"));
+}
+
+TEST(ReturnTitle, ARegionTooLongForTheLineIsShrunkToFit)
+{
+    TestApp app;
+    EnsureGuiApplication();
+    const QString region = QStringLiteral("内蒙古自治区呼和浩特市赛罕区地方税务局第一税务所管辖范围之内");
+    ASSERT_EQ(region.size(), 30);
+    ASSERT_TRUE(WritePrintTitleSettings({region, true}));
+    for (ReturnKind kind : {ReturnKind::Withholding, ReturnKind::PaymentDetail}) {
+        const QString title = ReturnTitle(ReturnFormTitle(kind));
+        const auto form = MakeReturnForm(kind, BlankReturnHeading(ReturnFormTitle(kind)));
+        QBuffer sink;
+        sink.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&sink);
+        writer.setResolution(600);
+        writer.setPageLayout(form->pageLayout());
+        PdfTextRecorder recorder(writer);
+        QPainter painter(&recorder);
+        form->render(painter, 0);
+        painter.end();
+        const QList<DrawnText> runs = recorder.takeRuns();
+        const auto heading = std::find_if(runs.begin(), runs.end(), [&](const DrawnText &r) {
+            return r.text.contains(ReturnFormTitle(kind));
+        });
+        ASSERT_NE(heading, runs.end());
+        EXPECT_EQ(heading->text, title); // whole, on one line, not elided
+        EXPECT_LT(heading->font.pointSizeF(), 20);
+        const double widthMm = QFontMetricsF(heading->font, &writer).horizontalAdvance(title) /
+                               (writer.logicalDpiX() / 25.4);
+        EXPECT_LE(widthMm, form->pageLayout().paintRect(QPageLayout::Millimeter).width());
+    }
 }
 
 TEST(ReturnPdf, TheWithholdingReportPrintsItsRowsHeadingsAndPageNumbers)
@@ -148,6 +204,75 @@ TEST(ReturnPdf, AFileThatCannotBeWrittenFailsAndLeavesNothing)
     const QString path = app.dir() + QStringLiteral("missing/form.pdf");
     EXPECT_FALSE(WriteFormPdf(*form, path));
     EXPECT_FALSE(QFile::exists(path));
+}
+
+} // namespace
+
+namespace {
+
+// Raw pdftotext output, character for character: the ideographs that share a glyph with a
+// radical, the figures of a run holding letters (an ID number ending in X, a passport number).
+TEST(ReturnPdf, EveryFormReadsBackExactlyAsPrinted)
+{
+    TestApp app;
+    LedgerRow id;
+    id.empId = QStringLiteral("E1");
+    id.empName = QStringLiteral("王人工");
+    id.cardNo = QStringLiteral("11010519491231002X");
+    id.income = id.taxIncome = "5000";
+    id.rate = "0.15";
+    id.taxMoney = "625";
+    AddLedgerRow(app.db(), id);
+    LedgerRow passport = id;
+    passport.empId = QStringLiteral("E2");
+    passport.empName = QStringLiteral("John Griffith");
+    passport.cardNo = QStringLiteral("G12345678");
+    passport.empType = QStringLiteral("外方");
+    AddLedgerRow(app.db(), passport);
+
+    struct Case
+    {
+        ReturnKind kind;
+        bool foreign;
+        const char *title;
+        const char *person;
+        const char *footer;
+    };
+    for (const Case &c :
+         {Case{ReturnKind::Withholding, false, "代扣代缴个人所得税报告表", "11010519491231002X",
+               "2页/总页数2"},
+          Case{ReturnKind::PaymentDetail, false, "支付个人收入及代扣税金明细表",
+               "11010519491231002X", "1页/总页数1"},
+          Case{ReturnKind::Withholding, true, "代扣代缴个人所得税报告表", "G12345678",
+               "2页/总页数2"},
+          Case{ReturnKind::PaymentDetail, true, "支付个人收入及代扣税金明细表", "G12345678",
+               "1页/总页数1"}}) {
+        EnsureGuiApplication();
+        auto rows = LoadReturnRows(app.db(), c.kind, {2005, 9}, c.foreign);
+        ASSERT_TRUE(rows);
+        const auto form = MakeReturnForm(
+            c.kind, MakeReturnHeading(ReturnFormTitle(c.kind), kAgent, {2005, 9}), std::move(rows));
+        const QString path = app.dir() + QStringLiteral("exact.pdf");
+        ASSERT_TRUE(WriteFormPdf(*form, path));
+        const QString text = PdfText(path);
+        for (const char *expected : {c.title, "个人", c.person, "1页/总页数", c.footer, "110000123",
+                                     "2005-03-15", "625.00"}) {
+            EXPECT_TRUE(text.contains(QString::fromUtf8(expected)))
+                << expected << " in:\n" << text.toStdString();
+        }
+        EXPECT_TRUE(text.contains(c.foreign ? QStringLiteral("John Griffith")
+                                            : QStringLiteral("王人工")));
+        for (QChar ch : text) {
+            EXPECT_FALSE(ch.unicode() >= 0x2E80 && ch.unicode() <= 0x2FDF)
+                << "a radical stands for an ideograph in:\n" << text.toStdString();
+        }
+    }
+    for (ReturnKind kind : {ReturnKind::Withholding, ReturnKind::PaymentDetail}) {
+        const QString path = writePdf(app, kind, {}, true);
+        const QString text = PdfText(path);
+        EXPECT_TRUE(text.contains(ReturnFormTitle(kind))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("扣缴义务人"))) << text.toStdString();
+    }
 }
 
 } // namespace

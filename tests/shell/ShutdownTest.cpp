@@ -77,6 +77,19 @@ TEST_F(ShutdownFixture, OnTheSeventhDayTheFileIsCompactedAndTheDayStored)
     EXPECT_EQ(check.scalar(QStringLiteral("select count(*) from SysUser")).value_or(0).toInt(), 1);
 }
 
+TEST_F(ShutdownFixture, AFileAnotherProgramHasOpenIsLeftForTheNextShutdown)
+{
+    setLast(QStringLiteral("2005-03-08"));
+    // app.db() is the other program: it keeps the file open through the shutdown.
+    const QString inode = FileIdentity(app.dbPath());
+    EXPECT_TRUE(CompactAtShutdown(session));
+    EXPECT_FALSE(session.db().isOpen());
+    EXPECT_EQ(FileIdentity(app.dbPath()), inode);
+    EXPECT_EQ(last(), QStringLiteral("2005-03-08"));
+    EXPECT_TRUE(
+        app.db().exec(QStringLiteral("insert into Dict_TaxType (TaxType) values ('照写')")));
+}
+
 TEST_F(ShutdownFixture, ADateInTheFutureStaysAndNothingRuns)
 {
     setLast(QStringLiteral("2006-01-01"));

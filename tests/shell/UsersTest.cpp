@@ -100,6 +100,27 @@ TEST(UserStore, LoginUpgradeAddsFactIncomeOnceAndIsHarmlessAfter)
     EXPECT_EQ(app.db().userVersion(), Schema::kCurrentVersion);
 }
 
+TEST(UserStore, AFileWithWageRowsTwiceIsUpgradedAndTheMonthsNamed)
+{
+    TestApp app;
+    // Written by an older version, before the file refused a second row: the upgrade keeps
+    // every row, and the clerk is told which month to look at.
+    app.exec(QStringLiteral("drop index Wage_SheetRow"));
+    ASSERT_TRUE(app.db().setUserVersion(3));
+    for (int i = 0; i < 2; ++i) {
+        app.exec(QStringLiteral("insert into Wage (WageYear, WageMonth, WageTimes, EmpId) values "
+                                "(2005, 4, 1, 'E1')"));
+    }
+    EXPECT_TRUE(UpgradeAtLogin(app.db()));
+    EXPECT_EQ(app.scalar(QStringLiteral("select count(*) from Wage")).toInt(), 2);
+    EXPECT_EQ(KeyConflictWarning(app.db()),
+              QStringLiteral("数据库中有重复的工资数据，请核对以下月份：\n"
+                             "2005年4月工资表中有1名员工各有不止一行"));
+    app.exec(QStringLiteral("delete from Wage where WageID = (select max(WageID) from Wage)"));
+    EXPECT_TRUE(UpgradeAtLogin(app.db()));
+    EXPECT_EQ(KeyConflictWarning(app.db()), QString());
+}
+
 TEST(UserStore, LoginUpgradeSaysWhenItFailed)
 {
     TestApp app;

@@ -4,8 +4,11 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 QStringList CliRun::lines() const
 {
@@ -85,4 +88,21 @@ CliRun CliRunner::run(const QStringList &args) const
         run.err = run.err.trimmed();
     }
     return run;
+}
+
+bool CliRunner::runKilledAfter(const QStringList &args, qint64 delayMs) const
+{
+    QProcess child;
+    start(child, args);
+    if (!child.waitForStarted()) {
+        ADD_FAILURE() << "corvane-cli " << args.join(u' ').toStdString() << " did not start";
+        return false;
+    }
+    QThread::msleep(quint64(delayMs));
+    const bool killed = child.state() == QProcess::Running;
+    if (killed) {
+        ::kill(pid_t(child.processId()), SIGKILL);
+    }
+    child.waitForFinished(60000);
+    return killed;
 }

@@ -35,6 +35,9 @@ public:
     CliRun run(const QStringList &args) const;
     // Only starts it in `p`, for tests that stop it midway. Standard input is empty.
     void start(QProcess &p, const QStringList &args) const;
+    // Starts it, kills it (SIGKILL) `delayMs` later unless it has ended by then, and waits for
+    // it. True when it was killed midway.
+    bool runKilledAfter(const QStringList &args, qint64 delayMs) const;
 
 private:
     QString m_home;

@@ -6,15 +6,17 @@
 
 #include <gtest/gtest.h>
 
-DelayedWriter::DelayedWriter(const QString &path, const QString &value, int ms)
+DelayedWriter::DelayedWriter(const QString &path, const QString &value, int ms,
+                             Database::Access access)
 {
-    EXPECT_TRUE(m_db.open(path, DatabasePassword()));
+    EXPECT_TRUE(m_db.open(path, DatabasePassword(), access));
     EXPECT_TRUE(m_db.exec(QStringLiteral("BEGIN IMMEDIATE")));
     EXPECT_TRUE(
         m_db.exec(QStringLiteral("insert into Dict_TaxType (TaxType) values (?)"), {value}));
     m_thread = std::thread([this, ms] {
         QThread::msleep(ms);
         m_committed = m_db.exec(QStringLiteral("COMMIT"));
+        m_db.close();
     });
 }
 

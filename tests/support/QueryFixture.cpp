@@ -14,7 +14,7 @@ void addWage(Database &db, const WageRow &row)
                         QStringLiteral("EmpId"),     QStringLiteral("EmpName"),
                         QStringLiteral("EmpType"),   QStringLiteral("DeptName")};
     QVariantList values{
-        row.year,    row.month, 1, row.state, row.empId, row.empName, QStringLiteral("中方"),
+        row.year,    row.month, row.run, row.state, row.empId, row.empName, QStringLiteral("中方"),
         row.deptName};
     for (const auto &[column, amount] : row.amounts) {
         columns << column;

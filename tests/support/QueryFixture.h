@@ -27,6 +27,7 @@ struct WageRow
     QString deptName;
     Amounts amounts; // column → amount; columns not named stay NULL
     QString state = QStringLiteral("已完成");
+    int run = 1; // WageTimes: a second row of one employee in a month is a second run
 };
 void addWage(Database &db, const WageRow &row);
 

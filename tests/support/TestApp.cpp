@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 bool CreateDeliveredDatabase(const QString &path, QString *error)
 {
     Database db;
@@ -42,7 +44,8 @@ TestApp::~TestApp()
 
 void TestApp::exec(const QString &sql, const QVariantList &params)
 {
-    EXPECT_TRUE(m_db.exec(sql, params)) << sql.toStdString() << ": " << m_db.lastError().toStdString();
+    EXPECT_TRUE(m_db.exec(sql, params))
+        << sql.toStdString() << ": " << m_db.lastError().toStdString();
 }
 
 QVariant TestApp::scalar(const QString &sql, const QVariantList &params)
@@ -58,12 +61,14 @@ void TestApp::refuseWrites(const QString &name, const QString &event, const QStr
     QString quoted = message;
     quoted.replace(u'\'', QStringLiteral("''"));
     if (!m_db.isServer()) {
-        exec(QStringLiteral("create trigger %1 before %2 on %3 %4 begin select raise(abort, '%5'); end")
+        exec(QStringLiteral(
+                 "create trigger %1 before %2 on %3 %4 begin select raise(abort, '%5'); end")
                  .arg(name, event, table,
                       when.isEmpty() ? QString() : QStringLiteral("when ") + when, quoted));
         return;
     }
-    const QString row = event == QLatin1String("delete") ? QStringLiteral("old") : QStringLiteral("new");
+    const QString row =
+        event == QLatin1String("delete") ? QStringLiteral("old") : QStringLiteral("new");
     exec(QStringLiteral("create function %1_fn() returns trigger language plpgsql as $$ begin "
                         "if %2 then raise exception '%3'; end if; return %4; end $$")
              .arg(name, when.isEmpty() ? QStringLiteral("true") : when, quoted, row));
@@ -120,6 +125,17 @@ bool TestApp::indexIsUnique(const QString &index)
             : QStringLiteral("select count(*) from sqlite_master where name = ? and sql like "
                              "'%UNIQUE%'");
     return scalar(sql, {index}).toInt() > 0;
+}
+
+QString FileIdentity(const QString &path)
+{
+    struct stat st
+    {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
+        return {};
+    }
+    return QStringLiteral("%1:%2").arg(st.st_dev).arg(st.st_ino);
 }
 
 QByteArray ReadWholeFile(const QString &path)

@@ -62,5 +62,8 @@ bool MakeCrashedCopy(Database &db, const QString &target);
 
 QByteArray ReadWholeFile(const QString &path);
 
+// Which file a path names now (device and inode): it changes when the file is replaced.
+QString FileIdentity(const QString &path);
+
 // The company name stored in the database at `path`; "<cannot open>" when it does not open.
 QString CorpNameIn(const QString &path);

@@ -36,8 +36,7 @@ bool runOnServer(const QByteArray &sql)
         }
         PQclear(result);
     } else {
-        ADD_FAILURE() << "test server " << baseUrl().toStdString() << ": "
-                      << PQerrorMessage(conn);
+        ADD_FAILURE() << "test server " << baseUrl().toStdString() << ": " << PQerrorMessage(conn);
     }
     PQfinish(conn);
     return ok;

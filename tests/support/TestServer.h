@@ -31,3 +31,11 @@ void setCurrentDatabase(const QString &url);
             GTEST_SKIP() << "only for the database file";                                          \
         }                                                                                          \
     } while (false)
+
+// Leaves a test about what only the server does out of the file's run.
+#define SKIP_UNLESS_SERVER()                                                                       \
+    do {                                                                                           \
+        if (!TestServer::active()) {                                                               \
+            GTEST_SKIP() << "only for the database server";                                        \
+        }                                                                                          \
+    } while (false)

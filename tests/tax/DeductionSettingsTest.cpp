@@ -33,8 +33,8 @@ TEST(DeductionBases, SavingReplacesTaxBaseAndEveryWageRateRow)
 {
     TestApp app;
     app.exec(QStringLiteral("insert into TaxBase (TaxType, EmpType, BaseMoney) values ('工资所得税', '中方', 1)"));
-    ASSERT_TRUE(SaveDeductionBases(app.db(), {M("1600"), M("4800.5")}));
-    EXPECT_EQ(app.scalar(QStringLiteral("select count(*) from TaxBase")).toInt(), 2);
+    ASSERT_EQ(SaveDeductionBases(app.db(), {M("1600"), M("4800.5")}), DeductionSave::Saved);
+    EXPECT_EQ(app.scalar(QStringLiteral("select count(*) from TaxBase where TaxType = '工资所得税'")).toInt(), 2);
     EXPECT_EQ(LoadDeductionBases(app.db())->chinese, M("1600"));
     EXPECT_EQ(LoadDeductionBases(app.db())->foreign, M("4800.5"));
     EXPECT_EQ(wageRateBase(app, "中方"), M("1600"));
@@ -53,10 +53,10 @@ TEST(DeductionBases, AFailingStatementLeavesEverythingAsItWas)
     // The last statement of the save fails: the earlier ones must be undone too.
     app.refuseWrites(QStringLiteral("refuse"), QStringLiteral("update"), QStringLiteral("TaxRate"),
                      QStringLiteral("refused"), QStringLiteral("new.EmpType = '外方'"));
-    EXPECT_FALSE(SaveDeductionBases(app.db(), {M("1600"), M("4800")}));
+    EXPECT_EQ(SaveDeductionBases(app.db(), {M("1600"), M("4800")}), DeductionSave::Failed);
     EXPECT_EQ(LoadDeductionBases(app.db())->chinese, M("800"));
     EXPECT_EQ(LoadDeductionBases(app.db())->foreign, M("4000"));
-    EXPECT_EQ(app.scalar(QStringLiteral("select count(*) from TaxBase")).toInt(), 2);
+    EXPECT_EQ(app.scalar(QStringLiteral("select count(*) from TaxBase where TaxType = '工资所得税'")).toInt(), 2);
     EXPECT_EQ(wageRateBase(app, "中方"), M("800"));
 }
 

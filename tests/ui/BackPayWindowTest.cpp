@@ -223,6 +223,28 @@ private slots:
         QCOMPARE(w->columnBox()->itemText(1), QStringLiteral("2005年5月补发工资"));
     }
 
+    void theBackPayMonthsShowTheirWholeTitles()
+    {
+        BackPayUiFixture f;
+        BackPaySheet sheet(f.app.db(), f.rates, f.messages);
+        QVERIFY(sheet.start({2005, 12}, {{2005, 3}, {2005, 12}}));
+        auto w = f.window();
+        w->show();
+        QVERIFY(w->openSheet(true));
+        const QTableView *grid = w->grid();
+        const QFontMetrics header(grid->horizontalHeader()->font());
+        for (const QString &title :
+             {QStringLiteral("2005年12月补发工资"), QStringLiteral("2005年3月补发工资"),
+              QStringLiteral("合计补发工资")}) {
+            const int c = w->model()->grid().columnIndex(title);
+            QVERIFY2(c >= 0, qPrintable(title));
+            QVERIFY2(grid->columnWidth(c) > header.horizontalAdvance(title), qPrintable(title));
+        }
+        const int name = w->model()->grid().columnIndex(QStringLiteral("姓名"));
+        QVERIFY(grid->columnWidth(name) >
+                QFontMetrics(grid->font()).horizontalAdvance(QStringLiteral("Christopher Johnson")));
+    }
+
     void closingUnsavedAsksAndNoDiscardsTheBackPay()
     {
         BackPayUiFixture f;

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -90,12 +91,28 @@ private slots:
         QCOMPARE(OpenHelpPage(), QString());
     }
 
+    void withHomeElsewhereTheProgramsOwnPagesOpen()
+    {
+        // corvane --home DIR: the data folder has no pages; those beside the executable open.
+        QTemporaryDir dir;
+        SetAppDir(dir.path() + u'/');
+        const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/help/");
+        QVERIFY2(QFileInfo::exists(beside + QStringLiteral("index.htm")),
+                 "the build copies the help pages beside the programs");
+        ScriptedMessageService messages;
+        ShowHelp(QString(), messages);
+        QVERIFY(messages.boxes().isEmpty());
+        QCOMPARE(QFileInfo(OpenHelpPage()).canonicalFilePath(),
+                 QFileInfo(beside + QStringLiteral("index.htm")).canonicalFilePath());
+        CloseHelp();
+    }
+
     void missingHelpFolderIsReported()
     {
         QTemporaryDir dir;
         SetAppDir(dir.path() + u'/');
         ScriptedMessageService messages;
-        ShowHelp(QStringLiteral("补发工资"), messages);
+        ShowHelpFrom(dir.path() + QStringLiteral("/help/"), QStringLiteral("补发工资"), messages);
         QCOMPARE(messages.texts(), QStringList{QStringLiteral("帮助文件\"help\"不存在!")});
         QCOMPARE(messages.boxes().first().kind, ScriptedMessageService::Kind::Error);
         QCOMPARE(OpenHelpPage(), QString());

@@ -11,6 +11,7 @@
 #include "base/MessageService.h"
 #include "base/Progress.h"
 #include "payroll/ui/WageImportWizard.h"
+#include "tax/TaxRates.h"
 
 #include <QFile>
 #include <QStringEncoder>
@@ -23,6 +24,8 @@ struct ImportWizardFixture
         OrgFixture::addEmp(app.db(), QStringLiteral("E001"), QStringLiteral("张三"), QStringLiteral("0001"));
         OrgFixture::addEmp(app.db(), QStringLiteral("E002"), QStringLiteral("李四"), QStringLiteral("0001"));
         OrgFixture::addEmp(app.db(), QStringLiteral("1003"), QStringLiteral("王五"), QStringLiteral("0001"));
+        ScriptedMessageService ignored;
+        LoadAllTaxRates(app.db(), rates, ignored);
     }
 
     // A file in the application folder; `gbk` writes the text in the Chinese code page.
@@ -48,7 +51,7 @@ struct ImportWizardFixture
         if (!path.isEmpty()) {
             files.setNextFileName(path);
         }
-        auto w = std::make_unique<WageImportWizard>(app.db(), messages, files, progress);
+        auto w = std::make_unique<WageImportWizard>(app.db(), rates, messages, files, progress);
         if (!path.isEmpty()) {
             w->browse();
         }
@@ -56,6 +59,7 @@ struct ImportWizardFixture
     }
 
     TestApp app; // 2005-03-15: the wizard proposes March 2005
+    TaxRates rates;
     ScriptedMessageService messages;
     ScriptedFileDialogs files;
     CountingProgress progress;

@@ -102,6 +102,27 @@ private slots:
         QVERIFY(f.session.db().hasColumn(QStringLiteral("TaxIncome"), QStringLiteral("FactIncome")));
     }
 
+    void aFileWithWageRowsTwiceIsNamedOnceTheClerkIsIn()
+    {
+        ShellFixture f{QString()};
+        f.app.exec(QStringLiteral("drop index Wage_SheetRow"));
+        for (int i = 0; i < 2; ++i) {
+            f.app.exec(QStringLiteral("insert into Wage (WageYear, WageMonth, WageTimes, EmpId) "
+                                      "values (2005, 4, 1, 'E1')"));
+        }
+        LoginDialog dialog(f.session);
+        dialog.passwordEdit()->setText(QStringLiteral("wrong"));
+        QVERIFY(!dialog.pressOk());
+        QCOMPARE(f.messages.boxes().size(), 1); // only the wrong password so far
+        dialog.passwordEdit()->setText(QStringLiteral("2468"));
+        QVERIFY(dialog.pressOk());
+        QCOMPARE(f.messages.boxes().last(),
+                 (ScriptedMessageService::Box{
+                     ScriptedMessageService::Kind::Warning,
+                     QStringLiteral("数据库中有重复的工资数据，请核对以下月份：\n"
+                                    "2005年4月工资表中有1名员工各有不止一行")}));
+    }
+
     void systemUserChangesAnotherPasswordWithoutTheOldOne()
     {
         ShellFixture f;

@@ -5,6 +5,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
@@ -221,6 +222,23 @@ private slots:
         QCOMPARE(w.incomeEdit()->text(), QStringLiteral("3000.00"));
         QCOMPARE(w.taxEdit()->text(), QStringLiteral("440"));
         QCOMPARE(w.model()->rowCount(), 0);
+    }
+
+    void aPaymentWithoutAnIncomeTypeIsRefusedAtTheTypeBox()
+    {
+        OtherPayFixture f;
+        OtherPayWindow &w = f.openAdding("E1"); // no type chosen
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.incomeEdit()->setFocus();
+        w.incomeEdit()->setText(QStringLiteral("700"));
+        w.dateEdit()->setDate(QDate(2005, 3, 1));
+        w.savePayment();
+        QCOMPARE(f.messages.boxes(), (Boxes{{Kind::Info, QStringLiteral("请选择收入类型！")}}));
+        QCOMPARE(f.count(), 0);
+        QCOMPARE(w.state(), OtherPayWindow::State::Add);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.typeBox()));
     }
 
     void savingInBrowseStateDoesNothing()

@@ -8,6 +8,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QPrinter>
+#include <QProcess>
 #include <QPrintPreviewWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -114,6 +116,34 @@ private slots:
         QVERIFY(*written);
         QVERIFY(QFile::exists(path + QStringLiteral(".pdf")));
         QCOMPARE(m_files.asked, QStringList{QStringLiteral("导出PDF")});
+    }
+
+    void printingToAPdfFileReadsBackAsPrinted()
+    {
+        addTaxedRows(2);
+        m_app->exec(QStringLiteral("update TaxIncome set EmpName = '王人工', "
+                                   "EmpCardNo = '11010519491231002X' where EmpId = '0'"));
+        const QString path = m_app->dir() + QStringLiteral("printed.pdf");
+        QTimer::singleShot(0, this, [path] {
+            auto *d = qobject_cast<ReturnPreviewDialog *>(QApplication::activeModalWidget());
+            QVERIFY(d);
+            QPrinter printer;
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(path);
+            // What the preview's print button does once the print dialog chose a file.
+            emit d->paintRequested(&printer);
+            d->reject();
+        });
+        ReturnContext c = context();
+        QVERIFY(OpenReturn(nullptr, c, ReturnKind::Withholding, false));
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(30000));
+        const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+        QVERIFY2(printed.contains(QStringLiteral("代扣代缴个人所得税报告表")), qPrintable(printed));
+        QVERIFY2(printed.contains(QStringLiteral("王人工")), qPrintable(printed));
+        QVERIFY2(printed.contains(QStringLiteral("11010519491231002X")), qPrintable(printed));
+        QVERIFY(m_messages.boxes().isEmpty());
     }
 
     void aFailedPdfIsReported()

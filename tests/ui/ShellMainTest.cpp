@@ -7,6 +7,8 @@
 #include "widgets/ProgressWindow.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -92,7 +94,8 @@ private slots:
                               QStringLiteral("税务查询 ▸ 高收入查询"), QStringLiteral("税务查询 ▸ 个人支出明细"),
                               QStringLiteral("税务查询 ▸ 所得税个人查询")}));
         QCOMPARE(entries(topMenu(w, QStringLiteral("系统维护"))),
-                 (QStringList{QStringLiteral("用户管理"), QStringLiteral("修改密码"), QStringLiteral("数据备份恢复")}));
+                 (QStringList{QStringLiteral("用户管理"), QStringLiteral("修改密码"),
+                              QStringLiteral("数据备份恢复"), QStringLiteral("操作日志")}));
         QCOMPARE(entries(topMenu(w, QStringLiteral("工具(&T)"))),
                  (QStringList{QStringLiteral("计算器"), QStringLiteral("所得税计算器")}));
         QCOMPARE(entries(topMenu(w, QStringLiteral("帮助(&H)"))),
@@ -238,7 +241,10 @@ private slots:
         QVERIFY(f.session.db().isOpen());
 
         // Yes on the seventh day: the file is compacted and the connection closed for good.
+        // (The fixture's own connection stands for no other program: a file another program
+        // keeps open is left for the next shutdown.)
         WriteRegValue(QStringLiteral("LastCompactDate"), QStringLiteral("2005-03-08"), 0);
+        f.app.db().close();
         QVERIFY(w.close());
         QVERIFY(w.closing());
         QVERIFY(!f.session.db().isOpen());
@@ -254,7 +260,29 @@ private slots:
         w.action(QStringLiteral("actCalculator"))->trigger();
         qputenv("PATH", path);
         QCOMPARE(f.messages.boxes(), (QList<ScriptedMessageService::Box>{
-                                         {ScriptedMessageService::Kind::Error, QStringLiteral("您的Windows系统未安装计算器！")}}));
+                                         {ScriptedMessageService::Kind::Error, QStringLiteral("未找到计算器程序！")}}));
+    }
+
+    void theDesktopsCalculatorIsStarted()
+    {
+        ShellFixture f;
+        MainWindow w(f.session, f.files);
+        // A calculator of the desktop, found on PATH: it leaves a mark when it starts.
+        const QString bin = f.app.dir() + QStringLiteral("bin");
+        QVERIFY(QDir().mkpath(bin));
+        const QString mark = f.app.dir() + QStringLiteral("started");
+        QFile script(bin + QStringLiteral("/galculator"));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        // Only the shell's own words: PATH holds nothing else while it runs.
+        script.write("#!/bin/sh\necho started > '" + mark.toUtf8() + "'\n");
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", bin.toUtf8());
+        w.action(QStringLiteral("actCalculator"))->trigger();
+        qputenv("PATH", path);
+        QVERIFY(f.messages.boxes().isEmpty());
+        QTRY_VERIFY(QFile::exists(mark));
     }
 
     void aboutNamesTheCompanyAndTheUser()

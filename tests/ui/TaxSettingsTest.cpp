@@ -129,7 +129,7 @@ private slots:
         QCOMPARE(d.chineseEdit()->text(), QStringLiteral("0.00"));
         QCOMPARE(taxBase("中方"), Money());
         QCOMPARE(taxBase("外方"), M("123456789.99"));
-        QCOMPARE(scalarMoney(QStringLiteral("select count(*) from TaxBase")), Money::fromRaw(2));
+        QCOMPARE(scalarMoney(QStringLiteral("select count(*) from TaxBase where TaxType = '工资所得税'")), Money::fromRaw(2));
         QCOMPARE(scalarMoney(QStringLiteral("select max(BaseMoney) from TaxRate where TaxType = '工资所得税' and EmpType = '中方'")),
                  Money());
         QCOMPARE(scalarMoney(QStringLiteral("select min(BaseMoney) from TaxRate where TaxType = '工资所得税' and EmpType = '外方'")),
@@ -141,6 +141,37 @@ private slots:
         QCOMPARE(m_rates.service().baseMoney(), M("800"));
         QCOMPARE(titleIni("top"), QStringLiteral("上海市"));
         QCOMPARE(titleIni("bltop"), QStringLiteral("1"));
+    }
+
+    void aDraftSheetRefusesNewDeductionsButTakesThePrintSetting()
+    {
+        m_app->exec(QStringLiteral("insert into Wage (WageYear, WageMonth, WageTimes, EmpId, "
+                                   "DeptName, WageState) values (2005, 3, 1, 'E1', '一部', '草稿中')"));
+        DeductionSettingsDialog d(m_app->db(), m_rates, m_messages);
+        d.show();
+        d.pages()->setCurrentIndex(1);
+        d.chineseEdit()->setText(QStringLiteral("1600"));
+        d.printRegionBox()->setChecked(true);
+        d.regionEdit()->setText(QStringLiteral("上海市"));
+        clickOk(d);
+        QCOMPARE(m_messages.boxes(),
+                 (QList<Box>{{Kind::Warning, QStringLiteral("已有草稿中的工资数据，不能修改扣除费用！"
+                                                            "请先过账或清除草稿数据。")}}));
+        QVERIFY(d.isVisible());
+        QCOMPARE(d.pages()->currentIndex(), 0);
+        QCOMPARE(d.chineseEdit()->text(), QStringLiteral("1600.00"));
+        QCOMPARE(taxBase("中方"), M("800"));
+        QCOMPARE(m_rates.wage().baseMoney(), M("800"));
+        QCOMPARE(titleIni("top"), QStringLiteral("上海市"));
+
+        // The deductions as they are: the print setting alone is saved and the dialog closes.
+        m_messages.clear();
+        d.chineseEdit()->setText(QStringLiteral("800"));
+        d.regionEdit()->setText(QStringLiteral("北京市"));
+        clickOk(d);
+        QCOMPARE(m_messages.texts(), QStringList());
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(titleIni("top"), QStringLiteral("北京市"));
     }
 
     void tooLargeAnAmountIsRefusedInOrder()

@@ -28,7 +28,7 @@ BackPayWindow *openWindow(QMdiArea &area, const BackPayServices &services,
     QMdiSubWindow *frame = area.addSubWindow(window);
     frame->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
-    frame->show();
+    frame->showMaximized(); // the sheet's months need the width
     return window;
 }
 

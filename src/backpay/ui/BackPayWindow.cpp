@@ -9,6 +9,7 @@
 #include "backpay/ui/BackPayAmountDelegate.h"
 #include "base/MessageService.h"
 #include "db/ExportToExcel.h"
+#include "widgets/ColumnWidths.h"
 #include "widgets/EditHelpers.h"
 #include "widgets/ProgressWindow.h"
 
@@ -250,8 +251,12 @@ void BackPayWindow::layoutColumns()
 {
     const auto &columns = m_model->grid().columns();
     for (int c = 0; c < columns.size(); ++c) {
+        const QString &name = columns.at(c).name;
         m_view->setColumnHidden(c, !columns.at(c).shown);
-        m_view->setColumnWidth(c, isNarrow(columns.at(c).name) ? kNarrow : kWide);
+        // Never narrower than the title ("2005年12月补发工资"), and a name shows whole.
+        const QStringList samples = name == BackPayText::nameColumn() ? NameSamples() : QStringList();
+        m_view->setColumnWidth(c, ColumnWidthFor(*m_view, name, samples,
+                                                 isNarrow(name) ? kNarrow : kWide));
     }
 }
 
@@ -423,9 +428,11 @@ void BackPayWindow::exportExcel()
     if (m_posted) {
         ExportToExcel(m_db, m_postedSql, m_postedParams, BackPayText::exportName(), m_opener,
                       m_messages, m_postedMoney);
-    } else if (sheetOpen() && RegisterBackPayTax(m_db, m_rates)) {
-        ExportToExcel(m_db, BackPayViewSql(m_months), BackPayText::exportName(), m_opener,
-                      m_messages, BackPayViewComputedColumns(m_months));
+    } else if (sheetOpen()) {
+        if (const auto sql = m_sheet->viewSql()) {
+            ExportToExcel(m_db, *sql, BackPayText::exportName(), m_opener, m_messages,
+                          BackPayViewComputedColumns(m_months));
+        }
     }
 }
 

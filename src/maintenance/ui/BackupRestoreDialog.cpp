@@ -126,6 +126,9 @@ void BackupRestoreDialog::restore()
         m_restoreEdit->setFocus();
         return;
     }
+    // The clerk waits in front of the hourglass: another program that keeps the file open is
+    // waited for a few seconds, then he is told that the file is in use.
+    constexpr int kDialogWaitMs = 10000;
     WaitCursor wait;
-    RestoreDatabase(m_databasePath, m_restoreEdit->text(), m_messages);
+    RestoreDatabase(m_databasePath, m_restoreEdit->text(), m_messages, kDialogWaitMs);
 }

@@ -18,22 +18,18 @@ CompanyInfoDialog::CompanyInfoDialog(Database &db, MessageService &messages, Cor
     setWindowTitle(QStringLiteral("企业信息"));
     auto *form = new QFormLayout(body());
     form->setContentsMargins(0, 0, 0, 0);
-    // Labels, the boxes' fields and the columns' widths, in the order of the dialog.
+    // Labels and the boxes' fields, in the order of the dialog.
     const struct
     {
         const char *label;
         CorpField field;
-        int width;
-    } rows[] = {{"扣缴义务人名称:", CorpField::CorpName, 50},
-                {"扣缴义务人编码:", CorpField::ObligorNo, 30},
-                {"地    址:", CorpField::Address, 100},
-                {"电    话:", CorpField::Tel, 50},
-                {"传    真:", CorpField::Fax, 30},
-                {"邮政编码:", CorpField::PostalCode, 10},
-                {"税    号:", CorpField::TaxNo, 30}};
+    } rows[] = {{"扣缴义务人名称:", CorpField::CorpName}, {"扣缴义务人编码:", CorpField::ObligorNo},
+                {"地    址:", CorpField::Address},        {"电    话:", CorpField::Tel},
+                {"传    真:", CorpField::Fax},            {"邮政编码:", CorpField::PostalCode},
+                {"税    号:", CorpField::TaxNo}};
     for (const auto &r : rows) {
         auto *edit = new QLineEdit(body());
-        edit->setMaxLength(r.width);
+        edit->setMaxLength(CorpFieldMaxLength(r.field));
         edit->setMinimumWidth(300);
         AddLabelledRow(form, QString::fromUtf8(r.label), edit);
         m_edits.append({r.field, edit});

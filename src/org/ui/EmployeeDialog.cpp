@@ -4,6 +4,8 @@
 #include "base/MessageService.h"
 #include "widgets/EditHelpers.h"
 #include "org/DepartmentStore.h"
+#include "org/ui/SpecialDeductionPage.h"
+#include "tax/TaxStatus.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -13,6 +15,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
 
 EmployeeDialog::EmployeeDialog(Database &db, MessageService &messages, QWidget *parent)
     : OkCancelDialog(Buttons::Horizontal, QStringLiteral("添加员工"), QStringLiteral("users"),
@@ -25,7 +29,15 @@ EmployeeDialog::EmployeeDialog(Database &db, MessageService &messages, QWidget *
 
 void EmployeeDialog::build()
 {
-    QWidget *page = body();
+    m_pages = new QTabWidget(body());
+    m_pages->setObjectName(QStringLiteral("tabEmployee"));
+    auto *bodyLayout = new QVBoxLayout(body());
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    bodyLayout->addWidget(m_pages);
+    auto *page = new QWidget;
+    m_pages->addTab(page, QStringLiteral("基本信息"));
+    m_deductions = new SpecialDeductionPage(m_store.database(), m_messages);
+    m_pages->addTab(m_deductions, QStringLiteral("专项附加扣除"));
     auto *grid = new QGridLayout(page);
     grid->setContentsMargins(2, 4, 2, 4);
     grid->setHorizontalSpacing(8);
@@ -46,6 +58,9 @@ void EmployeeDialog::build()
     m_sex->addItems({QStringLiteral("男"), QStringLiteral("女")});
     m_type = new QComboBox(page);
     m_type->addItems({kDomestic, kForeign});
+    m_status = new QComboBox(page);
+    m_status->setObjectName(QStringLiteral("cboTaxStatus"));
+    m_status->addItems(TaxStatusNames());
     m_idCard = edit();
     m_nationality = edit();
     m_tel = edit();
@@ -64,6 +79,7 @@ void EmployeeDialog::build()
     place(3, 1, QStringLiteral("电  话"), m_tel);
     place(4, 0, QStringLiteral("银行名称:"), m_bank);
     place(4, 1, QStringLiteral("银行卡号:"), m_card);
+    place(5, 0, QStringLiteral("纳税人身份:"), m_status);
 
     auto *group = new QGroupBox(QStringLiteral("人员状态:"), page);
     auto *g = new QGridLayout(group);
@@ -84,16 +100,16 @@ void EmployeeDialog::build()
     g->addWidget(new QLabel(QStringLiteral("离职日期:"), group), 1, 1);
     g->addWidget(m_departure, 1, 2);
     g->setColumnStretch(3, 1);
-    grid->addWidget(group, 5, 0, 1, 4);
+    grid->addWidget(group, 6, 0, 1, 4);
 
     auto *addressLabel = new QLabel(QStringLiteral("地  址:"), page);
     addressLabel->setBuddy(m_address);
-    grid->addWidget(addressLabel, 6, 0);
-    grid->addWidget(m_address, 6, 1, 1, 3);
+    grid->addWidget(addressLabel, 7, 0);
+    grid->addWidget(m_address, 7, 1, 1, 3);
     auto *remarkLabel = new QLabel(QStringLiteral("说  明:"), page);
     remarkLabel->setBuddy(m_remark);
-    grid->addWidget(remarkLabel, 7, 0);
-    grid->addWidget(m_remark, 7, 1, 1, 3);
+    grid->addWidget(remarkLabel, 8, 0);
+    grid->addWidget(m_remark, 8, 1, 1, 3);
     grid->setColumnMinimumWidth(1, 170);
     grid->setColumnMinimumWidth(3, 170);
 
@@ -110,7 +126,8 @@ void EmployeeDialog::build()
     setTabOrder(m_nationality, m_tel);
     setTabOrder(m_tel, m_bank);
     setTabOrder(m_bank, m_card);
-    setTabOrder(m_card, m_inService);
+    setTabOrder(m_card, m_status);
+    setTabOrder(m_status, m_inService);
     setTabOrder(m_inService, m_entry);
     setTabOrder(m_entry, m_departed);
     setTabOrder(m_departed, m_departure);
@@ -127,6 +144,9 @@ void EmployeeDialog::setCaption(const QString &text)
 void EmployeeDialog::applyNationalityDefault()
 {
     m_nationality->setText(NationalityDefault(m_type->currentText()));
+    // The status follows the type until the clerk says otherwise (foreign staff can be
+    // residents).
+    m_status->setCurrentText(TaxStatusName(DefaultTaxStatus(m_type->currentText())));
 }
 
 void EmployeeDialog::stateClicked()
@@ -149,6 +169,7 @@ void EmployeeDialog::openForAdd(const QString &deptId)
     m_sex->setCurrentIndex(0);
     m_type->setCurrentIndex(0);
     applyNationalityDefault();
+    m_deductions->setEmployee(QString(), Today().year());
     m_code->setFocus();
 }
 
@@ -202,6 +223,8 @@ bool EmployeeDialog::openForModify(const QString &empId)
         m_type->setCurrentIndex(type >= 0 ? type : 0);
     }
     m_nationality->setText(e.nationality);
+    m_status->setCurrentText(TaxStatusName(TaxStatusOf(e.taxStatus, e.empType)));
+    m_deductions->setEmployee(e.empId, Today().year());
     m_name->setFocus();
     return true;
 }
@@ -221,6 +244,7 @@ EmpInput EmployeeDialog::input() const
     in.fields.cardNo = m_card->text();
     in.fields.address = m_address->text();
     in.fields.remark = m_remark->text();
+    in.fields.taxStatus = m_status->currentText();
     in.inService = m_inService->isChecked();
     in.entryDate = m_entry->date();
     in.departureDate = m_departure->date();

@@ -11,9 +11,13 @@ class QComboBox;
 class QDateEdit;
 class QLineEdit;
 class QRadioButton;
+class QTabWidget;
+class SpecialDeductionPage;
 
 // The employee dialog: a new employee of a department, or every field of an existing one
-// except its code and department. Accepted when the row was saved.
+// except its code and department, on the page "基本信息" (with 纳税人身份, which follows the
+// employee type until chosen); his declared deductions on the page "专项附加扣除", written as
+// they are entered (SpecialDeductionPage). Accepted when the row was saved.
 class EmployeeDialog final : public OkCancelDialog
 {
     Q_OBJECT
@@ -40,6 +44,9 @@ public:
     QDateEdit *departureDateEdit() const { return m_departure; }
     QLineEdit *addressEdit() const { return m_address; }
     QLineEdit *remarkEdit() const { return m_remark; }
+    QComboBox *statusCombo() const { return m_status; }
+    QTabWidget *pages() const { return m_pages; }
+    SpecialDeductionPage *deductionPage() const { return m_deductions; }
 
 protected:
     bool onOk() override;
@@ -71,6 +78,9 @@ private:
     QDateEdit *m_departure = nullptr;
     QLineEdit *m_address = nullptr;
     QLineEdit *m_remark = nullptr;
+    QComboBox *m_status = nullptr;
+    QTabWidget *m_pages = nullptr;
+    SpecialDeductionPage *m_deductions = nullptr;
 };
 
 // Run the dialog; true when an employee was saved.

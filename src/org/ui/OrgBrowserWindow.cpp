@@ -8,6 +8,7 @@
 #include "org/ui/DeptTreeWidget.h"
 #include "org/ui/EmployeeDialog.h"
 #include "org/ui/EmployeeTransferDialog.h"
+#include "widgets/ColumnWidths.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -128,6 +129,14 @@ void OrgBrowserWindow::buildUi()
     m_list->horizontalHeader()->setDefaultSectionSize(90);
     m_list->setColumnWidth(EmployeeListModel::IdCardNo, 150);
     m_list->setColumnWidth(EmployeeListModel::Address, 160);
+    // A western name and the dates show whole.
+    for (int c : {int(EmployeeListModel::EmpName), int(EmployeeListModel::StartDate),
+                  int(EmployeeListModel::EndDate)}) {
+        m_list->setColumnWidth(
+            c, ColumnWidthFor(*m_list, m_model->headerData(c, Qt::Horizontal).toString(),
+                              c == EmployeeListModel::EmpName ? NameSamples() : DateSamples(),
+                              90));
+    }
     m_list->setContextMenuPolicy(Qt::ActionsContextMenu);
     m_list->addActions({addEmpAct, modEmpAct, delEmpAct, sep, moveEmpAct});
     splitter->addWidget(left);

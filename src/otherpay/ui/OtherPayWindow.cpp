@@ -8,10 +8,12 @@
 #include "otherpay/OtherPayTexts.h"
 #include "otherpay/OtherTax.h"
 #include "otherpay/PaymentRules.h"
+#include "tax/TaxSettings.h"
 #include "widgets/EditHelpers.h"
 #include "widgets/PeriodDialog.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
@@ -62,6 +64,8 @@ OtherPayWindow::OtherPayWindow(Database &db, const TaxRates &rates, MessageServi
     setObjectName(QStringLiteral("OtherPayWindow"));
     setWindowTitle(OtherPayText::WindowTitle);
     m_pickEmployee = [this] { return SelectEmp(m_db, m_messages, m_corpName, this); };
+    // Payments are taxed by the method in force when the window opens.
+    m_method = TaxSettingsStore(m_db).method().value_or(TaxMethod::Monthly);
     buildUi();
 
     // Opening: the list, the looks of the panel, today's date, the income types.
@@ -80,13 +84,13 @@ void OtherPayWindow::buildUi()
     auto *bar = new QToolBar(this);
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     const auto command = [&](const char *name, const QString &text, const char *shortcut,
-                             void (OtherPayWindow::*slot)()) {
+                             auto slot) {
         auto *a = bar->addAction(text);
         a->setObjectName(QString::fromLatin1(name));
         a->setShortcut(QKeySequence(QString::fromLatin1(shortcut)));
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         addAction(a);
-        connect(a, &QAction::triggered, this, slot);
+        connect(a, &QAction::triggered, this, [this, slot] { (this->*slot)(); });
         return a;
     };
     command("actPickPerson", QStringLiteral("增加人员(&P)"), "Alt+P", &OtherPayWindow::pickPerson);
@@ -256,7 +260,7 @@ void OtherPayWindow::fillTypes()
     const QSignalBlocker block(m_type);
     m_type->clear();
     if (const auto types = m_store.incomeTypes()) {
-        m_type->addItems(*types);
+        m_type->addItems(OtherIncomeTypes(*types, m_method));
     }
     // Nothing is chosen at first.
     m_type->setCurrentIndex(-1);
@@ -297,8 +301,8 @@ void OtherPayWindow::computeTax()
         return;
     }
     const QString type = m_type->currentText().trimmed();
-    const auto f =
-        ComputeOtherTax(m_rates, type, *income, deductionText.isEmpty() ? std::nullopt : deduction);
+    const auto f = ComputeOtherTax(m_rates, type, *income,
+                                   deductionText.isEmpty() ? std::nullopt : deduction, taxRule());
     if (!f) {
         return;
     }
@@ -360,9 +364,20 @@ void OtherPayWindow::enterAdd()
     m_status->setText(OtherPayText::Adding);
 }
 
+OtherTaxRule OtherPayWindow::taxRule() const
+{
+    return {m_method, TaxStatusOf(m_person.taxStatus, m_person.empType)};
+}
+
 void OtherPayWindow::setPerson(const PaymentPerson &person)
 {
     m_person = person;
+    // A row of the list carries no status: the employee's, as he is now.
+    if (m_person.taxStatus.isEmpty() && !m_person.empId.isEmpty()) {
+        if (const auto found = m_store.person(m_person.empId); found && !found->isEmpty()) {
+            m_person.taxStatus = found->first().taxStatus;
+        }
+    }
     m_deptName->setText(person.deptName.trimmed());
     m_empName->setText(person.empName);
     m_idCard->setText(person.idCardNo);
@@ -449,6 +464,9 @@ PaymentInput OtherPayWindow::panelInput() const
 void OtherPayWindow::focusField(int field)
 {
     switch (PaymentField(field)) {
+    case PaymentField::TaxType:
+        m_type->setFocus();
+        break;
     case PaymentField::TaxDate:
         m_date->setFocus();
         break;
@@ -466,14 +484,15 @@ void OtherPayWindow::focusField(int field)
     }
 }
 
-void OtherPayWindow::savePayment()
+bool OtherPayWindow::savePayment()
 {
     if (m_state == State::Browse) {
-        return;
+        return false;
     }
     const bool adding = m_state == State::Add;
     const PaymentTarget target{m_year, m_month, adding ? 0 : m_rowId, m_person};
-    const PaymentSaveResult r = SavePayment(m_store, m_rates, m_messages, target, panelInput());
+    const PaymentSaveResult r =
+        SavePayment(m_store, m_rates, m_messages, target, panelInput(), taxRule());
     m_income->setText(r.check.incomeText);
     m_deduction->setText(r.check.deductionText);
     if (!r.ok()) {
@@ -482,7 +501,7 @@ void OtherPayWindow::savePayment()
             computeTax();
         }
         focusField(int(r.check.focus));
-        return;
+        return false;
     }
     m_rowId = r.id;
     loadList();
@@ -499,6 +518,30 @@ void OtherPayWindow::savePayment()
         enterBrowse();
         m_status->setText(OtherPayText::Browsing);
     }
+    return true;
+}
+
+bool OtherPayWindow::hasUnsavedInput() const
+{
+    if (m_state == State::Edit) {
+        return true;
+    }
+    // After a save the panel waits, empty, for the person's next payment: nothing to lose.
+    return m_state == State::Add &&
+           (!TextToMoney(m_income->text()).value_or(Money()).isZero() ||
+            !m_receipt->text().trimmed().isEmpty());
+}
+
+void OtherPayWindow::closeEvent(QCloseEvent *event)
+{
+    if (hasUnsavedInput() &&
+        m_messages.askYesNo(m_state == State::Add ? OtherPayText::SaveAdding
+                                                  : OtherPayText::SaveEditing) &&
+        !savePayment()) {
+        event->ignore();
+        return;
+    }
+    FunctionWindow::closeEvent(event);
 }
 
 void OtherPayWindow::showPaymentRow(int row)

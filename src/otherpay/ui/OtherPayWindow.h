@@ -3,6 +3,7 @@
 #include "org/OrgTypes.h"
 #include "otherpay/OtherPayListModel.h"
 #include "otherpay/OtherPayStore.h"
+#include "otherpay/OtherTax.h"
 #include "widgets/BaseWindows.h"
 
 #include <functional>
@@ -46,7 +47,7 @@ public:
     void addPayment();    // "增加(&A)"
     void editPayment();   // "编辑(&E)"
     void deletePayment(); // "删除(&D)"
-    void savePayment();   // "保存(&S)"
+    bool savePayment();   // "保存(&S)"; true when the payment was stored
     void closeWindow();   // "关闭(&C)"
     // A click on a row of the list.
     void showPaymentRow(int row);
@@ -78,8 +79,14 @@ public:
     QLineEdit *receiptEdit() const { return m_receipt; }
     QLabel *statusLabel() const { return m_status; }
 
+    // Adding or editing with something in the panel that a close would lose.
+    bool hasUnsavedInput() const;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Adding or editing: asks whether to save ("当前正在增加记录，是否保存?"); a save that
+    // fails keeps the window open.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildUi();
@@ -94,6 +101,7 @@ private:
     std::optional<Money> leaveAmount(QLineEdit *edit);
     void clearAmountFields();
     void setPerson(const PaymentPerson &person);
+    OtherTaxRule taxRule() const;
     void enterAdd();
     void enterBrowse();
     void setCommands(bool add, bool edit, bool remove);
@@ -111,6 +119,7 @@ private:
     State m_state = State::Browse;
     qint64 m_rowId = 0;
     PaymentPerson m_person;
+    TaxMethod m_method = TaxMethod::Monthly;
     std::function<std::optional<RdEmployee>()> m_pickEmployee;
 
     OtherPayListModel *m_model = nullptr;

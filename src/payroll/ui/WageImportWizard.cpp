@@ -38,9 +38,10 @@ const QString FileFilter = QStringLiteral("文本文件 (*.txt *.csv);;Excel文�
 
 } // namespace
 
-WageImportWizard::WageImportWizard(Database &db, MessageService &messages, FileDialogs &files,
-                                   Progress &progress, QWidget *parent)
-    : WizardDialog(parent), m_db(db), m_messages(messages), m_files(files), m_progress(progress)
+WageImportWizard::WageImportWizard(Database &db, const TaxRates &rates, MessageService &messages,
+                                   FileDialogs &files, Progress &progress, QWidget *parent)
+    : WizardDialog(parent), m_db(db), m_rates(rates), m_messages(messages), m_files(files),
+      m_progress(progress)
 {
     setObjectName(QStringLiteral("WageImportWizard"));
     setWindowTitle(ImportText::WizardTitle);
@@ -162,6 +163,7 @@ bool WageImportWizard::leaveFilePage()
     if (check == ImportMonthCheck::Refused || check == ImportMonthCheck::Failed) {
         return false;
     }
+    m_monthCheck = check;
     m_year = m_filePage->year();
     m_month = m_filePage->month();
     switch (m_fileType) {
@@ -178,12 +180,13 @@ bool WageImportWizard::leaveFilePage()
 bool WageImportWizard::openTextFile()
 {
     std::optional<SourceText> text;
+    bool tooLarge = false;
     {
         WaitCursor wait;
-        text = ReadSourceText(m_filePage->path());
+        text = ReadSourceText(m_filePage->path(), &tooLarge);
     }
     if (!text) {
-        m_messages.showError(ImportText::TextOpenFailed);
+        m_messages.showError(tooLarge ? ImportText::TextTooLarge : ImportText::TextOpenFailed);
         return false;
     }
     m_text = text->text;
@@ -243,7 +246,7 @@ bool WageImportWizard::showSheet()
     }
     const auto sheet = readSheet(name);
     if (!sheet) {
-        m_messages.showWarning(ImportText::SheetOpenFailed);
+        m_messages.showWarning(SheetReadFailure(m_workbook.get()));
         return false;
     }
     if (sheet->rows.empty()) {
@@ -273,7 +276,7 @@ bool WageImportWizard::leaveSheetPage()
     }
     const auto sheet = readSheet(name);
     if (!sheet || !copyIntoImportTable(*sheet)) {
-        m_messages.showWarning(ImportText::SheetOpenFailed);
+        m_messages.showWarning(SheetReadFailure(m_workbook.get()));
         return false;
     }
     enterPairingPage();
@@ -383,24 +386,26 @@ bool WageImportWizard::onFinish()
     if (!m_rows) {
         return false;
     }
-    switch (WriteWageImport(m_db, m_messages, m_year, m_month, *m_rows, m_progress)) {
+    switch (ImportWageMonth(m_db, m_rates, m_messages, m_year, m_month, m_monthCheck, *m_rows,
+                            m_progress, m_filePage->path())) {
     case ImportWriteResult::Written:
         m_imported = ImportedMonth{m_year, m_month};
         return true;
     case ImportWriteResult::Duplicates:
         reject();
         return false;
+    case ImportWriteResult::Refused:
     case ImportWriteResult::Failed:
         break;
     }
     return false;
 }
 
-std::optional<ImportedMonth> ImportWageData(Database &db, MessageService &messages,
-                                            FileDialogs &files, Progress &progress,
-                                            QWidget *parent)
+std::optional<ImportedMonth> ImportWageData(Database &db, const TaxRates &rates,
+                                            MessageService &messages, FileDialogs &files,
+                                            Progress &progress, QWidget *parent)
 {
-    WageImportWizard wizard(db, messages, files, progress, parent);
+    WageImportWizard wizard(db, rates, messages, files, progress, parent);
     if (wizard.exec() != QDialog::Accepted) {
         return std::nullopt;
     }

@@ -18,6 +18,7 @@ class ImportStartLinePage;
 class MessageService;
 class Progress;
 class SourceWorkbook;
+class TaxRates;
 struct ImportRows;
 struct ImportSourceTable;
 
@@ -31,9 +32,10 @@ class WageImportWizard final : public WizardDialog
 public:
     enum Page { FilePage, SheetPage, StartLinePage, SeparatorPage, PairingPage, ResultPage };
 
-    // `progress` reports the copy into importE and the final write.
-    WageImportWizard(Database &db, MessageService &messages, FileDialogs &files,
-                     Progress &progress, QWidget *parent = nullptr);
+    // `progress` reports the copy into importE and the final write; `rates` compute the
+    // written month in the same transaction.
+    WageImportWizard(Database &db, const TaxRates &rates, MessageService &messages,
+                     FileDialogs &files, Progress &progress, QWidget *parent = nullptr);
     ~WageImportWizard() override;
 
     ImportFilePage *filePage() const { return m_filePage; }
@@ -72,6 +74,7 @@ private:
     ImportConfig configToSave() const;
 
     Database &m_db;
+    const TaxRates &m_rates;
     MessageService &m_messages;
     FileDialogs &m_files;
     Progress &m_progress;
@@ -87,6 +90,7 @@ private:
     std::shared_ptr<const ImportRows> m_rows;
     int m_year = 0;
     int m_month = 0;
+    ImportMonthCheck m_monthCheck = ImportMonthCheck::Refused; // what the first page agreed
     std::optional<ImportedMonth> m_imported;
 
     ImportFilePage *m_filePage;
@@ -97,9 +101,9 @@ private:
     ImportResultPage *m_resultPage;
 };
 
-// ImportWageData: runs the wizard; the month whose rows were written, or nothing when it was
-// cancelled. The caller (the wage window's "数据导入(&I)") then shows that month and computes
-// it: ComputeImportedMonth on the window's own sheet.
-std::optional<ImportedMonth> ImportWageData(Database &db, MessageService &messages,
-                                            FileDialogs &files, Progress &progress,
-                                            QWidget *parent = nullptr);
+// ImportWageData: runs the wizard; the month whose rows were written and computed, or nothing
+// when it was cancelled. The caller (the wage window's "数据导入(&I)") then shows that month:
+// ComputeImportedMonth on the window's own sheet.
+std::optional<ImportedMonth> ImportWageData(Database &db, const TaxRates &rates,
+                                            MessageService &messages, FileDialogs &files,
+                                            Progress &progress, QWidget *parent = nullptr);

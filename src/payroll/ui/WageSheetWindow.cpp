@@ -15,6 +15,7 @@
 #include "payroll/ui/PostingDateDialog.h"
 #include "payroll/ui/WageImportWizard.h"
 #include "payroll/ui/WageCellDelegate.h"
+#include "widgets/ColumnWidths.h"
 #include "widgets/ProgressWindow.h"
 #include "widgets/QtFileDialogs.h"
 
@@ -73,7 +74,7 @@ WageSheetWindow::WageSheetWindow(Database &db, const TaxRates &rates, MessageSer
     };
     hooks.importWageData = [this](QWidget *parent) {
         QtFileDialogs files;
-        return ImportWageData(m_db, m_messages, files, progress(), parent);
+        return ImportWageData(m_db, m_sheet.rates(), m_messages, files, progress(), parent);
     };
 
     // Every item has its column before a sheet is shown; the window opens all the same.
@@ -122,6 +123,11 @@ void WageSheetWindow::buildUi()
     command(QStringLiteral("过账(&Z)"), &WageSheetWindow::post);
     bar->addSeparator();
     command(QStringLiteral("一次性奖金"), &WageSheetWindow::showBonus);
+    // A sheet withheld the cumulative way: the current row's bonus with the month's income.
+    m_mergeBonus = bar->addAction(QStringLiteral("奖金并入工资"));
+    m_mergeBonus->setCheckable(true);
+    connect(m_mergeBonus, &QAction::triggered, this, &WageSheetWindow::mergeBonus);
+    m_actions << m_mergeBonus;
     command(QStringLiteral("添加临时人员"), &WageSheetWindow::addTempStaff);
     command(QStringLiteral("删除临时人员"), &WageSheetWindow::removeTempStaff);
     command(QStringLiteral("清除草稿数据"), &WageSheetWindow::clearDrafts);
@@ -165,6 +171,7 @@ void WageSheetWindow::buildUi()
                 if (previous.isValid() && current.row() != previous.row()) {
                     m_model->submitRow();
                 }
+                showBonusWay();
             });
     connect(m_model, &WageSheetModel::saveFailed, this,
             [this](const QString &message) { m_messages.showError(message); });
@@ -263,20 +270,47 @@ void WageSheetWindow::sheetChanged()
                                        .arg(p.month)
                                        .arg(p.posted ? WageText::Posted : WageText::Draft)
                                  : QString());
+    if (m_sheet.isCumulative()) {
+        m_period->setText(m_period->text() + TaxMethodName(m_sheet.method()) + QStringLiteral("  "));
+    }
     if (m_model->rowCount() > 0) {
         m_grid->setCurrentIndex(m_model->index(0, WageSheetModel::FixedCount));
     }
+    showBonusWay();
+}
+
+void WageSheetWindow::showBonusWay()
+{
+    const int row = m_grid->currentIndex().row();
+    const int i = m_model->sheetIndex(row);
+    const bool draft = m_sheet.isCumulative() && !m_sheet.period().posted;
+    m_mergeBonus->setEnabled(draft && i >= 0);
+    m_mergeBonus->setChecked(i >= 0 && m_sheet.isBonusMerged(i));
+}
+
+void WageSheetWindow::mergeBonus()
+{
+    const bool wanted = m_mergeBonus->isChecked();
+    savePending();
+    const int row = m_grid->currentIndex().row();
+    if (!m_sheet.isOpen() || m_model->sheetIndex(row) < 0) {
+        showBonusWay();
+        return;
+    }
+    m_model->setBonusMerged(m_messages, row, wanted);
+    showBonusWay();
 }
 
 void WageSheetWindow::applyColumns()
 {
-    const QFontMetrics metrics(m_grid->horizontalHeader()->font());
     QHeaderView *header = m_grid->horizontalHeader();
     for (int c = 0; c < m_model->columnCount(); ++c) {
         m_grid->setColumnHidden(c, m_model->isHiddenColumn(c));
         const QString title = m_model->headerData(c, Qt::Horizontal).toString();
-        // Titles stay whole: "应纳税所得额" is wider than a figure.
-        header->resizeSection(c, qMax(kColumnWidth, metrics.horizontalAdvance(title) + 14));
+        // Titles stay whole: "应纳税所得额" is wider than a figure; a name shows whole too.
+        const QStringList samples =
+            c == WageSheetModel::EmpName ? NameSamples() : QStringList();
+        header->resizeSection(c, ColumnWidthFor(*m_grid, title, samples, kColumnWidth));
     }
 }
 
@@ -471,6 +505,11 @@ void WageSheetWindow::closeWindow()
 
 void WageSheetWindow::closeEvent(QCloseEvent *event)
 {
-    savePending();
+    // What was typed is saved first (also when the program is closing); a save that failed
+    // was told and keeps the window open.
+    if (!savePending()) {
+        event->ignore();
+        return;
+    }
     FunctionWindow::closeEvent(event);
 }

@@ -60,6 +60,7 @@ public:
     void generate();        // "工资生成(&P)"
     void post();            // "过账(&Z)"
     void showBonus();       // "一次性奖金"
+    void mergeBonus();      // "奖金并入工资" (the current row, as the action is checked)
     void addTempStaff();    // "添加临时人员"
     void removeTempStaff(); // "删除临时人员"
     void clearDrafts();     // "清除草稿数据"
@@ -91,6 +92,8 @@ private:
     void sheetChanged();
     void applyColumns();
     void updateStatus();
+    // "奖金并入工资" shows the current row's way, enabled on a draft withheld cumulatively.
+    void showBonusWay();
     // Whether the month shown is posted; tells the user `refusal` when it is.
     bool refusePosted(const QString &refusal);
     Progress &progress();
@@ -107,6 +110,7 @@ private:
     QLabel *m_count = nullptr;
     QLabel *m_period = nullptr;
     QList<QAction *> m_actions;
+    QAction *m_mergeBonus = nullptr;
     std::unique_ptr<ProgressWindow> m_progress;
     bool m_buildingTree = false;
 };

@@ -39,7 +39,8 @@ QueryWindow::QueryWindow(Database &db, MessageService &messages, FileOpener &ope
     m_year->setObjectName(QStringLiteral("edtYear"));
     m_year->setRange(1900, 2500);
     m_year->setValue(Today().year());
-    if (frame.withMonth) {
+    m_year->setVisible(frame.withPeriod);
+    if (frame.withMonth && frame.withPeriod) {
         m_month = new QComboBox(this);
         m_month->setObjectName(QStringLiteral("cbxMonth"));
         for (int m = 1; m <= 12; ++m) {
@@ -69,12 +70,14 @@ QueryWindow::QueryWindow(Database &db, MessageService &messages, FileOpener &ope
     connect(esc, &QShortcut::activated, m_close, &QPushButton::click);
 
     m_inputs = new QHBoxLayout;
-    auto *period = new QLabel(QStringLiteral("时期"), this);
-    HighlightLabel(period);
-    period->setBuddy(m_year);
-    m_inputs->addWidget(period);
-    m_inputs->addWidget(m_year);
-    m_inputs->addWidget(new QLabel(QStringLiteral("年"), this));
+    if (frame.withPeriod) {
+        auto *period = new QLabel(QStringLiteral("时期"), this);
+        HighlightLabel(period);
+        period->setBuddy(m_year);
+        m_inputs->addWidget(period);
+        m_inputs->addWidget(m_year);
+        m_inputs->addWidget(new QLabel(QStringLiteral("年"), this));
+    }
     if (m_month) {
         m_inputs->addWidget(m_month);
         m_inputs->addWidget(new QLabel(QStringLiteral("月"), this));

@@ -28,6 +28,7 @@ public:
         bool withMonth = true;
         bool enterMovesOn = true; // Enter moves the focus to the next control
         QString icon = QStringLiteral("query");
+        bool withPeriod = true; // the year (and month); false for a window with dates of its own
     };
 
     QueryWindow(Database &db, MessageService &messages, FileOpener &opener, const Frame &frame,

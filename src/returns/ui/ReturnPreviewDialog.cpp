@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPaintEngine>
 #include <QPrinter>
 #include <QToolBar>
 
@@ -21,7 +22,7 @@ ReturnPreviewDialog::ReturnPreviewDialog(const ReturnForm &form, FileDialogs &fi
     p->setDocName(form.jobTitle());
     p->setPageLayout(form.pageLayout());
     connect(this, &QPrintPreviewDialog::paintRequested, this,
-            [this](QPrinter *target) { PrintForm(m_form, *target); });
+            [this](QPrinter *target) { print(*target); });
 
     m_exportPdf = new QAction(QStringLiteral("导出PDF"), this);
     m_exportPdf->setObjectName(QStringLiteral("actExportPdf"));
@@ -32,6 +33,25 @@ ReturnPreviewDialog::ReturnPreviewDialog(const ReturnForm &form, FileDialogs &fi
         bar->addAction(m_exportPdf);
     }
     setWindowState(Qt::WindowMaximized);
+}
+
+void ReturnPreviewDialog::print(QPrinter &target)
+{
+    // Printing to a PDF file writes it as "导出PDF" does, so that its text reads back as
+    // printed (Qt's printer would name some ideographs by their radicals).
+    const bool toPdfFile = target.outputFormat() == QPrinter::PdfFormat &&
+                           !target.outputFileName().isEmpty() && target.paintEngine() &&
+                           target.paintEngine()->type() == QPaintEngine::Pdf;
+    if (!toPdfFile) {
+        PrintForm(m_form, target);
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool written = WriteFormPdf(m_form, target.outputFileName());
+    QApplication::restoreOverrideCursor();
+    if (!written) {
+        m_messages.showError(QStringLiteral("PDF文件保存失败！"));
+    }
 }
 
 bool ReturnPreviewDialog::exportPdf()

@@ -4,6 +4,7 @@
 
 class FileDialogs;
 class MessageService;
+class QPrinter;
 class ReturnForm;
 
 // The modal print preview of a laid-out return (the caption is the form's title): page
@@ -19,6 +20,8 @@ public:
     QAction *exportPdfAction() const { return m_exportPdf; }
     // Asks for a file and writes the form into it; false when cancelled or not written.
     bool exportPdf();
+    // What the preview's print button does with the printer chosen (a printer, or a PDF file).
+    void print(QPrinter &target);
 
 private:
     const ReturnForm &m_form;

@@ -1,8 +1,9 @@
 #include "shell/ui/AboutDialog.h"
 
+#include "base/AppFolder.h"
+#include "base/BuildInfo.h"
 #include "widgets/Icons.h"
 
-#include <QDir>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -12,13 +13,7 @@
 
 QString AboutDialog::LoginName()
 {
-    for (const char *name : {"USER", "LOGNAME", "USERNAME"}) {
-        const QString user = qEnvironmentVariable(name);
-        if (!user.isEmpty()) {
-            return user;
-        }
-    }
-    return QDir::home().dirName();
+    return SystemUserName();
 }
 
 AboutDialog::AboutDialog(const QString &corpName, QWidget *parent) : BaseDialog(parent)
@@ -39,7 +34,7 @@ AboutDialog::AboutDialog(const QString &corpName, QWidget *parent) : BaseDialog(
     title->setFont(f);
     title->setStyleSheet(QStringLiteral("color: #800000"));
     titles->addWidget(title);
-    titles->addWidget(new QLabel(QStringLiteral("版本：1.0"), this));
+    titles->addWidget(new QLabel(QStringLiteral("版本：") + ProgramVersion(), this));
     top->addLayout(titles);
     top->addStretch();
     v->addLayout(top);

@@ -77,7 +77,9 @@ bool LoginDialog::onOk()
     if (!UpgradeAtLogin(m_session.db())) {
         m_session.messages().showError(UpgradeFailedMessage(m_session.db()));
     }
+    LoadTablesTheUpgradeBrought(m_session);
     m_last = m_attempts->press(m_user->text(), m_password->text());
+    LogLoginAttempt(m_session.db(), m_last, m_user->text());
     switch (m_last) {
     case LoginAttempts::Result::GiveUp:
         reject();
@@ -95,5 +97,8 @@ bool LoginDialog::onOk()
     }
     m_session.currentUser = m_user->text();
     WriteIniString(kIni, QStringLiteral("LastUser"), QStringLiteral("UserName"), m_user->text());
+    if (const QString twice = KeyConflictWarning(m_session.db()); !twice.isEmpty()) {
+        m_session.messages().showWarning(twice);
+    }
     return true;
 }

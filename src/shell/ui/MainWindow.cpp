@@ -7,6 +7,7 @@
 #include "shell/Shutdown.h"
 #include "shell/UserRules.h"
 #include "widgets/BaseWindows.h"
+#include "widgets/WindowProperties.h"
 #include "widgets/HelpWindow.h"
 #include "widgets/Icons.h"
 #include "shell/ui/AboutDialog.h"
@@ -52,6 +53,9 @@ MainWindow::MainWindow(Session &session, FileDialogs &files, QWidget *parent)
     setFont(ProgramFont());
     m_mdi = new QMdiArea(this);
     m_mdi->setBackground(QColor(0x8C, 0x9C, 0xB4));
+    // Each window keeps the state it was shown in: the quick-launch window, coming forward when
+    // a maximised function window closes, is not blown up to the whole area.
+    m_mdi->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     setCentralWidget(m_mdi);
 
     runBackupDialog = [this] {
@@ -149,6 +153,8 @@ void MainWindow::buildMenus()
     hidden(system, QStringLiteral("actExport"), QStringLiteral("数据导出"));
     system->addSeparator();
     entry(system, QStringLiteral("actBackupRestore"), QStringLiteral("数据备份恢复"), QStringLiteral("backup"));
+    entry(system, QStringLiteral("actOperationLog"), QStringLiteral("操作日志"),
+          QStringLiteral("query"));
 
     QMenu *tools = bar->addMenu(QStringLiteral("工具(&T)"));
     tools->setObjectName(QStringLiteral("menuTools"));
@@ -247,7 +253,7 @@ void MainWindow::wireOwnFunctions()
     wire(QStringLiteral("actBackupRestore"), [this] { backupRestore(); });
     wire(QStringLiteral("actCalculator"), [this] {
         if (!StartCalculator()) {
-            m_session.messages().showError(QStringLiteral("您的Windows系统未安装计算器！"));
+            m_session.messages().showError(CalculatorMissingMessage());
         }
     });
     wire(QStringLiteral("actHelp"), [this] { ShowHelp(QString(), m_session.messages()); });
@@ -301,9 +307,30 @@ QMdiSubWindow *MainWindow::openChild(QWidget *window)
     QMdiSubWindow *frame = m_mdi->addSubWindow(window);
     frame->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
-    frame->show();
+    // A function window fills the area, as the clerk would set it, unless it is a small
+    // panel of fixed content (the tax calculator).
+    if (window->property(kOpensAtNaturalSize).toBool()) {
+        frame->adjustSize();
+        frame->show();
+    } else {
+        frame->showMaximized();
+    }
     m_mdi->setActiveSubWindow(frame);
     return frame;
+}
+
+bool MainWindow::closeFunctionWindows()
+{
+    for (QMdiSubWindow *frame : m_mdi->subWindowList(QMdiArea::StackingOrder)) {
+        if (frame == m_quickFrame) {
+            continue; // the background of the main window, not a function
+        }
+        m_mdi->setActiveSubWindow(frame); // a question is asked over its own window
+        if (!frame->close()) {
+            return false;
+        }
+    }
+    return true;
 }
 
 QStringList MainWindow::openWindowNames() const
@@ -368,7 +395,10 @@ void MainWindow::backupRestore()
     // or the functions reading the newer columns would fail until the next start.
     if (!UpgradeAtLogin(m_session.db())) {
         m_session.messages().showError(UpgradeFailedMessage(m_session.db()));
+    } else if (const QString twice = KeyConflictWarning(m_session.db()); !twice.isEmpty()) {
+        m_session.messages().showWarning(twice);
     }
+    LoadTablesTheUpgradeBrought(m_session);
     // A restored file may belong to another company record: the returns must print its name.
     if (const auto record = CorpInfoStore(m_session.db()).load(); record && *record) {
         m_session.applyCorpInfo(**record);
@@ -381,12 +411,19 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
+    // Each function window closes through its own close first: it saves what was typed,
+    // asks, or refuses, and a refusal keeps the program running.
+    if (!closeFunctionWindows()) {
+        event->ignore();
+        return;
+    }
     if (!m_session.messages().askYesNo(QStringLiteral("确定要退出吗？"))) {
         event->ignore();
         return;
     }
     m_closing = true;
     event->accept();
+    LogOut(m_session);
     if (m_shutdown) {
         CloseHelp();
         QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -39,9 +39,13 @@ public:
     // guard refused it or it has no handler.
     bool runFunction(const QString &id);
 
-    // Shows a function window inside the main window and returns its frame. The window is
-    // destroyed when closed.
+    // Shows a function window inside the main window, maximised (unless it carries the
+    // property kOpensAtNaturalSize), and returns its frame. The window is destroyed when
+    // closed.
     QMdiSubWindow *openChild(QWidget *window);
+    // Closes every function window through its own close (which may save, ask or refuse);
+    // false when one refused and stays open.
+    bool closeFunctionWindows();
     // The object names of the open child windows, the quick-launch window included.
     QStringList openWindowNames() const;
     // Brings the child window with this object name forward; false when none is open.

@@ -4,6 +4,7 @@
 #include "queries/ui/BankPaymentWindow.h"
 #include "queries/ui/DeptWageSumWindow.h"
 #include "queries/ui/HighIncomeWindow.h"
+#include "queries/ui/OperationLogWindow.h"
 #include "queries/ui/PersonalPayoutWindow.h"
 #include "queries/ui/PersonalWageWindow.h"
 #include "queries/ui/ThreeFundWindow.h"
@@ -43,6 +44,7 @@ void WireQueryFunctions(MainWindow &window, Session &session)
         {"actHighIncome", "HighIncomeWindow", make<HighIncomeWindow>()},
         {"actPersonalPayout", "PersonalPayoutWindow", make<PersonalPayoutWindow>()},
         {"actTaxPersonal", "AnnualTaxWindow", make<AnnualTaxWindow>()},
+        {"actOperationLog", "OperationLogWindow", make<OperationLogWindow>()},
     };
     for (const auto &f : functions) {
         const QString objectName = QString::fromLatin1(f.objectName);

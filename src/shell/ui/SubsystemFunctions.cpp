@@ -12,6 +12,7 @@
 #include "payroll/ui/WageItemCatalogWindow.h"
 #include "payroll/ui/WageSheetWindow.h"
 #include "tax/ui/DeductionSettingsDialog.h"
+#include "tax/TaxSettings.h"
 #include "tax/ui/TaxCalculatorWindow.h"
 #include "widgets/ProgressWindow.h"
 #include "widgets/QtFileOpener.h"
@@ -82,7 +83,10 @@ void WireSubsystemFunctions(MainWindow &window, Session &session)
 {
     window.wire(QStringLiteral("actTaxCalculator"), [&window, &session] {
         openOnce<TaxCalculatorWindow>(window, QStringLiteral("TaxCalculatorWindow"), [&session] {
-            return new TaxCalculatorWindow(session.taxRates(), session.messages());
+            // The calculator works by the company's method as it is when it opens.
+            return new TaxCalculatorWindow(
+                session.taxRates(), session.messages(),
+                TaxSettingsStore(session.db()).method().value_or(TaxMethod::Monthly));
         });
     });
     window.wire(QStringLiteral("actOtherSettings"), [&window, &session] {

@@ -2,10 +2,11 @@
 
 #include "base/MessageService.h"
 #include "base/TextHelpers.h"
-#include "widgets/EditHelpers.h"
 #include "tax/DeductionSettings.h"
 #include "tax/TaxRates.h"
 #include "tax/TaxTexts.h"
+#include "tax/ui/TaxMethodPage.h"
+#include "widgets/EditHelpers.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -21,10 +22,12 @@ namespace {
 
 const QString kDeductionPage = QStringLiteral("工资扣除费用设置");
 const QString kPrintPage = QStringLiteral("打印设置");
+const QString kMethodPage = QStringLiteral("计税办法");
 
 } // namespace
 
-DeductionSettingsDialog::DeductionSettingsDialog(Database &db, TaxRates &rates, MessageService &messages, QWidget *parent)
+DeductionSettingsDialog::DeductionSettingsDialog(Database &db, TaxRates &rates,
+                                                 MessageService &messages, QWidget *parent)
     : BaseDialog(parent), m_db(db), m_rates(rates), m_messages(messages)
 {
     setWindowTitle(QStringLiteral("扣除费用设置"));
@@ -40,8 +43,10 @@ DeductionSettingsDialog::DeductionSettingsDialog(Database &db, TaxRates &rates, 
     m_pages = new QTabWidget(this);
     m_pages->addTab(buildDeductionPage(), kDeductionPage);
     m_pages->addTab(buildPrintPage(), kPrintPage);
+    m_methodPage = new TaxMethodPage(db, rates, messages, this);
+    m_pages->addTab(m_methodPage, kMethodPage);
     connect(m_pages, &QTabWidget::currentChanged, this, [this](int page) {
-        m_heading->setText(page == 0 ? kDeductionPage : kPrintPage);
+        m_heading->setText(page == 0 ? kDeductionPage : page == 1 ? kPrintPage : kMethodPage);
     });
 
     auto *buttons = new QDialogButtonBox(this);
@@ -132,23 +137,38 @@ void DeductionSettingsDialog::save()
         return;
     }
 
-    const bool saved = SaveDeductionBases(m_db, in.bases);
-    if (saved) {
+    if (!m_methodPage->checkInput()) {
+        m_pages->setCurrentIndex(2);
+        return;
+    }
+
+    const DeductionSave result = SaveDeductionBases(m_db, in.bases);
+    if (result == DeductionSave::Saved) {
         ReloadWageTaxRates(m_db, m_rates, m_messages);
     }
     // The print setting is kept whatever became of the deductions.
-    const bool titleWritten
-        = WritePrintTitleSettings({m_region->text(), m_printRegion->isChecked()});
-    if (!saved || !titleWritten) {
+    const bool titleWritten =
+        WritePrintTitleSettings({m_region->text(), m_printRegion->isChecked()});
+    if (result == DeductionSave::DraftPending) {
+        m_messages.showWarning(TaxText::deductionsWithDraft());
+        m_pages->setCurrentIndex(0);
+        m_chinese->setFocus();
+        return;
+    }
+    if (result != DeductionSave::Saved || !titleWritten) {
         // Closing now would look like success; the typed amounts stay for another try.
         m_messages.showError(TaxText::saveFailed());
+        return;
+    }
+    // The method cannot change while a draft exists: the dialog stays, the other pages saved.
+    if (!m_methodPage->save()) {
+        m_pages->setCurrentIndex(2);
         return;
     }
     accept();
 }
 
-void ShowDeductionSettings(Database &db, TaxRates &rates, MessageService &messages,
-                           QWidget *parent)
+void ShowDeductionSettings(Database &db, TaxRates &rates, MessageService &messages, QWidget *parent)
 {
     DeductionSettingsDialog dialog(db, rates, messages, parent);
     dialog.exec();

@@ -9,10 +9,12 @@ class QLabel;
 class QLineEdit;
 class QTabWidget;
 class QWidget;
+class TaxMethodPage;
 class TaxRates;
 
-// "扣除费用设置": the monthly wage deductions of Chinese and foreign staff, and whether the tax
-// returns print the region name before their title. Saving reloads the two wage rate sets so
+// "扣除费用设置": the monthly wage deductions of Chinese and foreign staff, whether the tax
+// returns print the region name before their title, and the company's tax method with today's
+// deduction (TaxMethodPage). Saving reloads the two wage rate sets so
 // that the new deductions apply at once.
 class DeductionSettingsDialog final : public BaseDialog
 {
@@ -27,6 +29,7 @@ public:
     QWidget *regionPanel() const { return m_regionPanel; }
     QTabWidget *pages() const { return m_pages; }
     QLabel *heading() const { return m_heading; }
+    TaxMethodPage *methodPage() const { return m_methodPage; }
 
     // "确定": checks, saves and closes; a failed save keeps the dialog open.
     void save();
@@ -46,6 +49,7 @@ private:
     QCheckBox *m_printRegion = nullptr;
     QWidget *m_regionPanel = nullptr;
     QLineEdit *m_region = nullptr;
+    TaxMethodPage *m_methodPage = nullptr;
 };
 
 // "其他设置" in the main menu: the dialog, modal over `parent`.

@@ -3,8 +3,11 @@
 #include "base/MessageService.h"
 #include "base/TextHelpers.h"
 #include "widgets/EditHelpers.h"
+#include "widgets/WindowProperties.h"
 #include "tax/IncomeTaxCalculator.h"
 #include "tax/TaxRates.h"
+#include "tax/TaxSettings.h"
+#include "tax/TaxStatus.h"
 #include "tax/TaxTexts.h"
 
 #include <QCheckBox>
@@ -39,11 +42,19 @@ QLineEdit *resultBox(QWidget *parent, const char *name)
 } // namespace
 
 TaxCalculatorWindow::TaxCalculatorWindow(const TaxRates &rates, MessageService &messages,
-                                     QWidget *parent)
-    : FunctionWindow(parent), m_rates(rates), m_messages(messages)
+                                         QWidget *parent)
+    : TaxCalculatorWindow(rates, messages, TaxMethod::Monthly, parent)
 {
+}
+
+TaxCalculatorWindow::TaxCalculatorWindow(const TaxRates &rates, MessageService &messages,
+                                         TaxMethod method, QWidget *parent)
+    : FunctionWindow(parent), m_rates(rates), m_messages(messages), m_method(method)
+{
+    const bool today = method == TaxMethod::Cumulative;
     setObjectName(QStringLiteral("frmTaxCalculator"));
     setWindowTitle(QStringLiteral("所得税计算器"));
+    setProperty(kOpensAtNaturalSize, true); // a panel of fixed fields: maximised it would only spread
 
     auto *kind = new QGroupBox(QStringLiteral("类型"), this);
     m_beforeTax = new QRadioButton(QStringLiteral("税前收入"), kind);
@@ -58,17 +69,18 @@ TaxCalculatorWindow::TaxCalculatorWindow(const TaxRates &rates, MessageService &
 
     m_types = new QListWidget(this);
     m_types->setObjectName(QStringLiteral("lstIncomeType"));
-    m_types->addItems(CalculatorIncomeTypes());
+    m_types->addItems(CalculatorIncomeTypes(method));
     m_types->setCurrentRow(0);
     m_types->setMinimumHeight(m_types->sizeHintForRow(0) * (m_types->count() + 1));
 
-    m_chinese = new QCheckBox(TaxText::chinese(), this);
-    m_foreign = new QCheckBox(TaxText::foreign(), this);
+    m_chinese = new QCheckBox(today ? TaxStatusName(TaxStatus::Resident) : TaxText::chinese(), this);
+    m_foreign =
+        new QCheckBox(today ? TaxStatusName(TaxStatus::NonResident) : TaxText::foreign(), this);
     m_chinese->setObjectName(QStringLiteral("chkChinese"));
     m_foreign->setObjectName(QStringLiteral("chkForeign"));
     m_chinese->setChecked(true);
     m_deductionLabel = new QLabel(QStringLiteral("起征点:"), this);
-    m_deduction = new QLineEdit(kChineseDeduction, this);
+    m_deduction = new QLineEdit(deductionFor(true), this);
     m_deduction->setObjectName(QStringLiteral("edtDeduction"));
     m_amount = new QLineEdit(this);
     m_amount->setObjectName(QStringLiteral("edtAmount"));
@@ -98,13 +110,13 @@ TaxCalculatorWindow::TaxCalculatorWindow(const TaxRates &rates, MessageService &
         if (on) {
             m_foreign->setChecked(false);
         }
-        m_deduction->setText(on ? kChineseDeduction : kForeignDeduction);
+        m_deduction->setText(deductionFor(on));
     });
     connect(m_foreign, &QCheckBox::toggled, this, [this](bool on) {
         if (on) {
             m_chinese->setChecked(false);
         }
-        m_deduction->setText(on ? kForeignDeduction : kChineseDeduction);
+        m_deduction->setText(deductionFor(!on));
     });
     connect(m_types, &QListWidget::currentRowChanged, this, &TaxCalculatorWindow::showWageControls);
     connect(m_afterTax, &QRadioButton::toggled, this, &TaxCalculatorWindow::relabelResult);
@@ -146,14 +158,27 @@ TaxCalculatorWindow::TaxCalculatorWindow(const TaxRates &rates, MessageService &
     m_amount->setFocus();
 }
 
+QString TaxCalculatorWindow::deductionFor(bool firstBox) const
+{
+    if (m_method == TaxMethod::Cumulative) {
+        // Residents and non-residents deduct the same each month today.
+        const Money base = m_rates.annual().isLoaded() ? m_rates.annual().baseMoney()
+                                                        : WithholdingSettings::kDefaultBase;
+        return base.toPlainString();
+    }
+    return firstBox ? kChineseDeduction : kForeignDeduction;
+}
+
 void TaxCalculatorWindow::showWageControls()
 {
-    const bool wage = m_types->currentItem()
-                      && m_types->currentItem()->text() == CalculatorWageType();
-    for (QWidget *w : std::initializer_list<QWidget *>{m_chinese, m_foreign, m_deductionLabel,
-                                                        m_deduction}) {
-        w->setVisible(wage);
-    }
+    const QString type = m_types->currentItem() ? m_types->currentItem()->text() : QString();
+    const bool wage = type == CalculatorWageType();
+    // Today's law taxes every income by the payee's status, the bonus too.
+    const bool status = wage || m_method == TaxMethod::Cumulative;
+    m_chinese->setVisible(status);
+    m_foreign->setVisible(status);
+    m_deductionLabel->setVisible(wage);
+    m_deduction->setVisible(wage);
 }
 
 void TaxCalculatorWindow::relabelResult()
@@ -197,6 +222,7 @@ void TaxCalculatorWindow::calculate()
     in.incomeType = m_types->currentItem() ? m_types->currentItem()->text() : QString();
     in.afterTax = m_afterTax->isChecked();
     in.chinese = m_chinese->isChecked();
+    in.method = m_method;
     in.amount = *amount;
     in.deduction = *deduction;
     const auto result = CalculateIncomeTax(m_rates, in);
@@ -218,7 +244,8 @@ void TaxCalculatorWindow::closeWindow()
     }
 }
 
-bool ShowTaxCalculator(QMdiArea &area, const TaxRates &rates, MessageService &messages)
+bool ShowTaxCalculator(QMdiArea &area, const TaxRates &rates, MessageService &messages,
+                       TaxMethod method)
 {
     for (QMdiSubWindow *sub : area.subWindowList()) {
         if (qobject_cast<TaxCalculatorWindow *>(sub->widget())) {
@@ -227,7 +254,7 @@ bool ShowTaxCalculator(QMdiArea &area, const TaxRates &rates, MessageService &me
             return true;
         }
     }
-    auto *calculator = new TaxCalculatorWindow(rates, messages);
+    auto *calculator = new TaxCalculatorWindow(rates, messages, method);
     QMdiSubWindow *sub = area.addSubWindow(calculator);
     if (!sub) {
         delete calculator;

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "base/PdfFileReader.h"
+#include "base/PdfTextRecorder.h"
+
+#include <QHash>
+#include <QMap>
+
+class QIODevice;
+
+// Gives a PDF file written by Qt's PDF writer the character maps of what was drawn.
+//
+// Qt names each glyph of an embedded font by the lowest code point the font maps to it: an
+// ideograph whose glyph a Kangxi radical shares comes out as the radical (人 as ⼈, 页 as ⻚),
+// a blank as a tab, and a glyph reached only through the font's substitutions (the figures of a
+// run that also holds Latin letters, in the CJK faces) has no name at all, so text extraction,
+// search and copy lose it. This class takes the text runs that were drawn, page by page (a
+// `PdfTextRecorder` painted with the same drawing), pairs each with the text object Qt wrote for
+// it, and appends to the file, as an incremental update, new /ToUnicode maps built from those
+// pairs. The pages and everything else of the file stay byte for byte as Qt wrote them.
+//
+// When the runs and the file's text objects do not pair up one for one, nothing is appended and
+// the file keeps Qt's own maps.
+class PdfToUnicodeRepair
+{
+public:
+    explicit PdfToUnicodeRepair(QIODevice &pdf);
+
+    // Reads the file's structure; false when it is not a file this class can read.
+    bool begin();
+    int pageCount() const { return int(m_pageContents.size()); }
+    // The runs drawn on page `page` (0-based), in the order they were drawn.
+    bool addPage(int page, const QList<DrawnText> &runs);
+    // Appends the new maps; false when nothing could be written.
+    bool finish();
+
+    // Each glyph's text, for a run shown with `glyphCount` glyphs: one code point each when the
+    // counts agree, otherwise by the run's clusters as Qt's shaper forms them (a ligature's
+    // first glyph carries all its characters, the others none). Nothing when they do not fit.
+    static std::optional<QStringList> glyphTexts(const DrawnText &run, int glyphCount);
+    // A ToUnicode CMap of these glyph codes.
+    static QByteArray toUnicodeCMap(const QMap<quint16, QString> &texts);
+
+private:
+    bool learn(int fontObject, const QList<quint16> &codes, const QStringList &texts);
+
+    QIODevice &m_pdf;
+    PdfFileReader m_reader;
+    QList<QList<int>> m_pageContents;
+    QHash<int, QMap<quint16, QString>> m_texts; // font object → glyph code → text
+    bool m_failed = false;
+};

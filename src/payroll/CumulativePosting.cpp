@@ -1,0 +1,205 @@
+#include "payroll/CumulativePosting.h"
+
+#include "base/Progress.h"
+#include "db/Database.h"
+#include "payroll/CumulativeWageTax.h"
+#include "payroll/EmpCodeKey.h"
+#include "payroll/PayrollTexts.h"
+#include "payroll/SheetWithholding.h"
+#include "payroll/WageComputation.h"
+#include "payroll/WageItemStore.h"
+#include "payroll/WageRowWriter.h"
+#include "payroll/WageSheetLayout.h"
+#include "tax/CumulativeLedger.h"
+#include "tax/TaxLedgerWriter.h"
+
+#include <QHash>
+
+namespace {
+
+PostResult failed(const QString &cause)
+{
+    return {false, false, cause};
+}
+
+Money amountOf(const WageSheetLayout &layout, const WageRow &row, const QString &column)
+{
+    const int c = layout.indexOf(column);
+    return c < 0 ? Money() : row.amount(c);
+}
+
+class CumulativePosting
+{
+public:
+    CumulativePosting(Database &db, const TaxRates &rates, const QString &date, int year,
+                      int month)
+        : m_db(db), m_rates(rates), m_date(date), m_year(year), m_month(month), m_ledger(db),
+          m_cumulative(db)
+    {
+    }
+
+    bool prepare(int run, QString &error);
+    // Writes the ledger rows of one sheet row (and the row again when its figures moved).
+    bool post(WageRow row, QString &error);
+    bool bonusPaid() const { return m_bonusPaid; }
+    const std::vector<WageRow> &rows() const { return m_rows; }
+
+private:
+    bool insertLedger(const RdTaxIncome &row, const WageRow &wageRow, qint64 &id);
+
+    Database &m_db;
+    const TaxRates &m_rates;
+    QString m_date;
+    int m_year;
+    int m_month;
+    WageSheetLayout m_layout;
+    std::vector<WageRow> m_rows;
+    std::unique_ptr<WageRowWriter> m_writer;
+    SheetWithholding m_withholding;
+    QHash<QString, LedgerEmployee> m_employees;
+    TaxLedgerWriter m_ledger;
+    CumulativeLedger m_cumulative;
+    bool m_bonusPaid = false;
+};
+
+bool CumulativePosting::prepare(int run, QString &error)
+{
+    WageSheetStore store(m_db);
+    const auto items = WageItemStore(m_db).itemsInUse();
+    if (!items) {
+        error = m_db.lastError();
+        return false;
+    }
+    m_layout = WageSheetLayout(*items);
+    auto rows = store.readRows(m_layout, m_year, m_month, run);
+    const auto employees = store.postingRows(m_year, m_month, run);
+    if (!rows || !employees ||
+        !m_withholding.read(m_db, m_year, m_month, run, TaxMethod::Cumulative)) {
+        error = m_db.lastError();
+        return false;
+    }
+    m_rows = std::move(*rows);
+    for (const PostingRow &p : *employees) {
+        if (p.employee) {
+            m_employees.insert(EmpCodeKey(p.empId), *p.employee);
+        }
+    }
+    m_writer = std::make_unique<WageRowWriter>(m_db, m_layout);
+    return true;
+}
+
+bool CumulativePosting::insertLedger(const RdTaxIncome &row, const WageRow &wageRow, qint64 &id)
+{
+    const auto employee = m_employees.constFind(EmpCodeKey(wageRow.empId()));
+    if (!m_ledger.insert(row, employee != m_employees.constEnd() ? &*employee : nullptr)) {
+        return false;
+    }
+    id = m_db.lastInsertId();
+    return true;
+}
+
+bool CumulativePosting::post(WageRow row, QString &error)
+{
+    const WageTaxContext context = m_withholding.contextOf(row);
+    const Money bonus = row.amount(m_layout.column(WageResult::Bonus));
+    if (!bonus.isZero() && context.bonusSeparate() && context.yearToDate.separateBonusTaken) {
+        error = WageText::SecondSeparateBonus(row.empName());
+        return false;
+    }
+    const std::vector<Money> stored = row.amounts();
+    CumulativeWageOutcome out;
+    if (!ComputeWageRow(m_layout, m_rates, context, row, &out)) {
+        error = MissingRatesMessage(row.empType(), m_rates, context);
+        return false;
+    }
+    if (row.amounts() != stored && !m_writer->update(row)) {
+        error = m_db.lastError();
+        return false;
+    }
+    const WithholdingFigures &w = out.withholding;
+    const bool separate = !bonus.isZero() && context.bonusSeparate();
+    m_bonusPaid |= !bonus.isZero();
+
+    RdTaxIncome wage;
+    wage.TaxYear = m_year;
+    wage.TaxMonth = m_month;
+    wage.TaxType = WageText::WageTaxType;
+    wage.EmpId = row.empId();
+    wage.TaxDate = m_date;
+    const Money taxable = w.period.income - w.period.taxFree - w.period.special;
+    wage.Income = taxable < Money() ? Money() : taxable;
+    wage.FactIncome = row.amount(m_layout.column(WageResult::Gross)) -
+                      amountOf(m_layout, row, WageText::Pension) -
+                      amountOf(m_layout, row, WageText::Medical) -
+                      amountOf(m_layout, row, WageText::Housing) - (separate ? bonus : Money());
+    wage.MinusFare = out.monthDeduction;
+    wage.TaxIncome = row.amount(m_layout.column(WageResult::TaxableIncome));
+    wage.TaxRate = w.cumulative.rate;
+    wage.TakeOutMoney = w.cumulative.quickDeduct;
+    wage.TaxMoney = w.cumulative.current;
+    qint64 id = 0;
+    if (!insertLedger(wage, row, id) ||
+        !m_cumulative.insert({id, m_year, m_month, row.empId(), w})) {
+        error = m_db.lastError();
+        return false;
+    }
+    if (!separate) {
+        return true;
+    }
+    RdTaxIncome b = wage;
+    b.TaxType = WageText::BonusTaxType;
+    b.Income = bonus;
+    b.FactIncome = bonus;
+    b.MinusFare = Money();
+    b.TaxIncome = out.bonusTax.TaxableIncome;
+    b.TaxRate = out.bonusTax.TaxRate;
+    b.TakeOutMoney = out.bonusTax.QuickDeduct;
+    b.TaxMoney = out.bonusTax.TaxMoney;
+    if (!insertLedger(b, row, id)) {
+        error = m_db.lastError();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+PostResult PostCumulativeSheet(Database &db, const TaxRates &rates, const QString &postingDate,
+                               int year, int month, int run, Progress &progress)
+{
+    Transaction tx(db);
+    if (!tx.isActive()) {
+        return failed(db.lastError());
+    }
+    WageSheetStore store(db);
+    const auto posted = store.isMonthPosted(year, month);
+    if (!posted) {
+        return failed(db.lastError());
+    }
+    if (*posted) {
+        return {false, true, WageText::AlreadyPosted};
+    }
+    CumulativePosting posting(db, rates, postingDate, year, month);
+    QString error;
+    if (!posting.prepare(run, error)) {
+        return failed(error);
+    }
+    progress.begin(WageText::PostCaption, WageText::PostHint, int(posting.rows().size()));
+    for (const WageRow &row : posting.rows()) {
+        progress.advance();
+        if (!posting.post(row, error)) {
+            break;
+        }
+    }
+    progress.finish();
+    if (error.isEmpty() &&
+        (!MarkMonthPosted(db, year, month, int(posting.rows().size()), posting.bonusPaid(),
+                          postingDate, u'，' + TaxMethodName(TaxMethod::Cumulative)) ||
+         !tx.commit())) {
+        error = db.lastError();
+    }
+    if (!error.isEmpty()) {
+        return failed(error);
+    }
+    return {true, false, {}};
+}
