@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The test command: installs what is needed, builds, starts a throwaway database server and
-# runs every test, those of the database a second time on the server; stops the server.
+# runs every test, those of the database a second time on the server (the tests named
+# "server:…"); stops the server. Extra arguments go to ctest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -9,5 +10,7 @@ cmake --build build
 server=$(mktemp -d /tmp/corvane-pg.XXXXXX)
 trap 'bash scripts/test-server.sh stop "$server"' EXIT
 export CORVANE_TEST_SERVER
+# Fails the run (within a minute) when the server does not start; never waits for it forever.
 CORVANE_TEST_SERVER=$(bash scripts/test-server.sh start "$server")
-ctest --test-dir build --output-on-failure "$@"
+# No single test may hang the run either.
+ctest --test-dir build --output-on-failure --timeout 900 "$@"

@@ -278,32 +278,30 @@ void PgConnection::setBusyTimeout(int milliseconds)
     }
 }
 
-bool PgConnection::tableExists(const QString &table)
+bool PgConnection::catalogHas(const char *condition, const QString &name)
 {
     const auto v = m_owner.scalar(
-        QStringLiteral("SELECT count(*) FROM pg_class WHERE relname = ? AND relkind IN ('r', 'p') "
-                       "AND relnamespace = to_regnamespace(current_schema())"),
-        {PgIdentifierKey(table)});
+        QStringLiteral("SELECT count(*) FROM pg_class c LEFT JOIN pg_index i ON i.indexrelid = "
+                       "c.oid WHERE c.relname = ? AND c.relnamespace = "
+                       "to_regnamespace(current_schema()) AND ") +
+            QLatin1String(condition),
+        {PgIdentifierKey(name)});
     return v && v->toLongLong() > 0;
+}
+
+bool PgConnection::tableExists(const QString &table)
+{
+    return catalogHas("c.relkind IN ('r', 'p')", table);
 }
 
 bool PgConnection::indexExists(const QString &index)
 {
-    const auto v = m_owner.scalar(
-        QStringLiteral("SELECT count(*) FROM pg_class WHERE relname = ? AND relkind = 'i' "
-                       "AND relnamespace = to_regnamespace(current_schema())"),
-        {PgIdentifierKey(index)});
-    return v && v->toLongLong() > 0;
+    return catalogHas("c.relkind = 'i'", index);
 }
 
 bool PgConnection::indexIsUnique(const QString &index)
 {
-    const auto v = m_owner.scalar(
-        QStringLiteral("SELECT count(*) FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid "
-                       "WHERE c.relname = ? AND i.indisunique "
-                       "AND c.relnamespace = to_regnamespace(current_schema())"),
-        {PgIdentifierKey(index)});
-    return v && v->toLongLong() > 0;
+    return catalogHas("i.indisunique", index);
 }
 
 QStringList PgConnection::columns(const QString &table)

@@ -78,6 +78,9 @@ private:
     bool runSimple(const QByteArray &sql);
     void failConnection(const QString &detail);
     void loadTable(unsigned table);
+    // A table, index… of the schema named `name` for which `condition` (over pg_class c and
+    // pg_index i) holds.
+    bool catalogHas(const char *condition, const QString &name);
 
     Database &m_owner;
     pg_conn *m_conn = nullptr;

@@ -7,6 +7,10 @@
 #include "maintenance/ui/CompanyInfoDialog.h"
 
 #include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -74,6 +78,48 @@ private slots:
                  QStringLiteral("sa"));
     }
 
+    void theServerChoiceSavesTheServersUrlAndReadsItBack()
+    {
+        ShellFixture f;
+        DatabaseSettingsDialog dialog(QStringLiteral("/x/Halvek.mdb"), f.files, f.messages);
+        QVERIFY(dialog.fileChoice()->isChecked());
+        QCOMPARE(dialog.fileChoice()->text(), QStringLiteral("本机数据库文件"));
+        QCOMPARE(dialog.serverChoice()->text(), QStringLiteral("PostgreSQL 服务器"));
+        QVERIFY(!dialog.hostEdit()->isVisibleTo(&dialog));
+        dialog.serverChoice()->click();
+        QVERIFY(dialog.hostEdit()->isVisibleTo(&dialog));
+        QVERIFY(!dialog.databaseEdit()->isVisibleTo(&dialog));
+        QCOMPARE(dialog.portEdit()->text(), QStringLiteral("5432"));
+        QCOMPARE(dialog.serverPasswordEdit()->echoMode(), QLineEdit::Password);
+        // Without a database name nothing is saved.
+        dialog.hostEdit()->setText(QStringLiteral("db.example"));
+        QVERIFY(!dialog.pressOk());
+        QCOMPARE(f.messages.lastText(), QStringLiteral("请输入数据库名！"));
+        QVERIFY(iniDatabase().isEmpty());
+        dialog.serverDatabaseEdit()->setText(QStringLiteral("公司 1")); // typed through an input method
+        QTest::keyClicks(dialog.serverUserEdit(), QStringLiteral("clerk"));
+        QTest::keyClicks(dialog.serverPasswordEdit(), QStringLiteral("pw"));
+        QVERIFY(dialog.pressOk());
+        QCOMPARE(iniDatabase(),
+                 QStringLiteral("postgresql://clerk@db.example:5432/%E5%85%AC%E5%8F%B8%201"));
+        QCOMPARE(ReadIniValue(QStringLiteral("Corvane.ini"), QStringLiteral("LOCAL_DB"),
+                              QStringLiteral("PASSWORD")),
+                 QStringLiteral("pw"));
+
+        // Opened again on that setting: the server's boxes, filled from the URL.
+        DatabaseSettingsDialog again(iniDatabase(), f.files, f.messages);
+        QVERIFY(again.serverChoice()->isChecked());
+        QCOMPARE(again.hostEdit()->text(), QStringLiteral("db.example"));
+        QCOMPARE(again.serverDatabaseEdit()->text(), QStringLiteral("公司 1"));
+        QCOMPARE(again.serverUserEdit()->text(), QStringLiteral("clerk"));
+        QVERIFY(again.databaseEdit()->text().isEmpty());
+        // A folder as the server is the Unix socket's.
+        again.hostEdit()->setText(QStringLiteral("/run/postgresql"));
+        again.portEdit()->clear();
+        QCOMPARE(again.serverLocation(),
+                 QStringLiteral("postgresql://clerk@/%E5%85%AC%E5%8F%B8%201?host=/run/postgresql"));
+    }
+
     void settingsThatCannotBeWrittenAreReportedAndTheDialogStays()
     {
         ShellFixture f;
@@ -105,6 +151,96 @@ private slots:
                               QStringLiteral("连接数据库失败，请重新选择数据库或者重新输入数据库用户名及口令!")}));
         QVERIFY(!rates);
         QVERIFY(!QApplication::overrideCursor());
+    }
+
+    void aServerOutOfReachSaysSoAndOffersTheSettingsDialog()
+    {
+        ShellFixture f;
+        f.session.closeDatabase();
+        // A socket folder that does not exist: libpq fails at once.
+        WriteIniString(QStringLiteral("Corvane.ini"), QStringLiteral("LOCAL_DB"), QStringLiteral("DATABASE"),
+                       QStringLiteral("postgresql:///corvane?host=") + f.app.dir() + QStringLiteral("no-socket"));
+        DialogDriver driver;
+        driver.answer = [](QDialog *d) { d->reject(); };
+        DesktopStartup startup(f.session, f.files);
+        QVERIFY(!startup.run());
+        QCOMPARE(driver.seen, QStringList{QStringLiteral("DatabaseSettingsDialog")});
+        const QStringList texts = f.messages.texts();
+        QCOMPARE(texts.size(), 2);
+        QVERIFY2(texts.first().startsWith(QStringLiteral("无法连接数据库服务器：")), qPrintable(texts.first()));
+        QVERIFY(texts.first().size() > QStringLiteral("无法连接数据库服务器：").size());
+        QCOMPARE(texts.last(), QStringLiteral("连接数据库失败，请重新选择数据库或者重新输入数据库用户名及口令!"));
+    }
+
+    void aFirstStartOnAnEmptyFolderMakesTheDatabaseFromTheSettingsDialog()
+    {
+        ShellFixture f(QString(), false);
+        f.session.closeDatabase();
+        // An empty folder: no Corvane.ini, no database.
+        QVERIFY(QFile::remove(f.app.dbPath()));
+        DialogDriver driver;
+        driver.answer = [&f](QDialog *d) {
+            if (auto *settings = qobject_cast<DatabaseSettingsDialog *>(d)) {
+                QCOMPARE(settings->databaseEdit()->text(), f.app.dbPath());
+                QCOMPARE(settings->findChild<QLabel *>(QStringLiteral("credentialsHint"))->text(),
+                         QStringLiteral("用户帐号和用户口令只作记录，打开数据库不需要填写。"));
+                if (qEnvironmentVariableIsSet("CORVANE_SHOTS")) {
+                    settings->grab().save(qEnvironmentVariable("CORVANE_SHOTS") +
+                                          QStringLiteral("/first-start.png"));
+                }
+                QTest::mouseClick(settings->createButton(), Qt::LeftButton);
+            } else if (auto *corp = qobject_cast<CompanyInfoDialog *>(d)) {
+                for (CorpField field :
+                     {CorpField::CorpName, CorpField::ObligorNo, CorpField::Address,
+                      CorpField::TaxNo, CorpField::PostalCode, CorpField::Tel, CorpField::Fax}) {
+                    corp->edit(field)->setText(QStringLiteral("新公司"));
+                }
+                corp->pressOk();
+            } else if (auto *logon = qobject_cast<LoginDialog *>(d)) {
+                logon->passwordEdit()->setText(QStringLiteral("2468"));
+                logon->pressOk();
+            }
+        };
+        DesktopStartup startup(f.session, f.files);
+        QVERIFY(startup.run());
+        startup.finish();
+        QCOMPARE(driver.seen, (QStringList{QStringLiteral("DatabaseSettingsDialog"),
+                                           QStringLiteral("CompanyInfoDialog"),
+                                           QStringLiteral("LoginDialog")}));
+        QCOMPARE(f.messages.texts(),
+                 (QStringList{QStringLiteral("数据库不存在！"),
+                              QStringLiteral("连接数据库失败，请重新选择数据库或者重新输入数据库用户名及口令!"),
+                              QStringLiteral("已新建数据库：\n") + QDir::toNativeSeparators(f.app.dbPath())}));
+        QVERIFY(QFile::exists(f.app.dbPath()));
+        QCOMPARE(iniDatabase(), f.app.dbPath());
+        QCOMPARE(f.session.corpName, QStringLiteral("新公司"));
+    }
+
+    void anExistingFileIsNeverOverwrittenByANewDatabase()
+    {
+        ShellFixture f;
+        const QString other = f.app.dir() + QStringLiteral("notes.mdb");
+        QFile file(other);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("the clerk's own file");
+        file.close();
+        DatabaseSettingsDialog dialog(other, f.files, f.messages);
+        QVERIFY(!dialog.createDatabase());
+        QCOMPARE(f.messages.boxes().size(), 1);
+        QCOMPARE(f.messages.boxes().first().kind, ScriptedMessageService::Kind::Error);
+        QVERIFY(f.messages.texts().first().startsWith(QStringLiteral("文件已存在，不能在其上新建数据库")));
+        QCOMPARE(ReadWholeFile(other), QByteArray("the clerk's own file"));
+        QVERIFY(iniDatabase().isEmpty());
+        dialog.databaseEdit()->setText(QStringLiteral("  "));
+        QVERIFY(!dialog.createDatabase());
+        QCOMPARE(f.messages.texts().last(), QStringLiteral("请输入新数据库的文件名！"));
+        // A folder that does not exist yet is made.
+        const QString nested = f.app.dir() + QStringLiteral("数据/2005/Halvek.mdb");
+        dialog.databaseEdit()->setText(nested);
+        QVERIFY(dialog.createDatabase());
+        QVERIFY(QFile::exists(nested));
+        QCOMPARE(iniDatabase(), nested);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
     }
 
     void noCompanyAsksForItBeforeTheLogin()
