@@ -4,6 +4,7 @@
 #include "base/Password.h"
 #include "db/Database.h"
 #include "db/Schema.h"
+#include "db/Sql.h"
 #include "db/SheetKeys.h"
 
 #include <QDir>
@@ -25,7 +26,7 @@ int createDatabase(CliContext &ctx)
     // (an installed program's data folder does not exist before its first start).
     const QString path =
         paths.isEmpty() ? GetAppDir() + QStringLiteral("Halvek.mdb") : paths.first();
-    if (QFileInfo::exists(path)) {
+    if (!IsServerLocation(path) && QFileInfo::exists(path)) {
         ctx.err << "文件已存在: " << path << '\n';
         return 2;
     }
@@ -40,6 +41,21 @@ int createDatabase(CliContext &ctx)
     }
     ctx.out << "已创建 " << path << '\n';
     return 0;
+}
+
+// The file checks its pages; a server keeps its own, so there every table must read.
+std::optional<QString> integrityVerdict(Database &db, const QStringList &tables)
+{
+    if (!db.isServer()) {
+        const auto check = db.scalar(QStringLiteral("pragma integrity_check"));
+        return check ? std::optional<QString>(check->toString()) : std::nullopt;
+    }
+    for (const QString &table : tables) {
+        if (!db.scalar(QStringLiteral("select count(*) from ") + QuoteIdent(table))) {
+            return std::nullopt;
+        }
+    }
+    return QStringLiteral("ok");
 }
 
 int checkDatabase(CliContext &ctx)
@@ -59,21 +75,19 @@ int checkDatabase(CliContext &ctx)
         ctx.err << "打开数据库失败: " << db.lastError() << '\n';
         return 1;
     }
-    const auto check = db.scalar(QStringLiteral("pragma integrity_check"));
-    const auto tables = db.query(QStringLiteral(
-        "select name from sqlite_master where type = 'table' and name not like 'sqlite%' order by name"));
+    QStringList tables = db.tables();
+    tables.sort();
     ctx.out << "版本: " << db.userVersion() << '\n';
-    if (tables) {
-        for (int i = 0; i < tables->rowCount(); ++i) {
-            ctx.out << "表: " << tables->text(i, 0) << '\n';
-        }
+    for (const QString &table : std::as_const(tables)) {
+        ctx.out << "表: " << table << '\n';
     }
     // Twins stored before the file could refuse them: the clerk should know which months.
     for (const QString &line : Schema::keyConflicts(db)) {
         ctx.out << "重复: " << line << '\n';
     }
-    ctx.out << "检查: " << (check ? check->toString() : db.lastError()) << '\n';
-    return (check && check->toString() == QLatin1String("ok")) ? 0 : 1;
+    const std::optional<QString> verdict = integrityVerdict(db, tables);
+    ctx.out << "检查: " << verdict.value_or(db.lastError()) << '\n';
+    return verdict == QLatin1String("ok") ? 0 : 1;
 }
 
 const CliCommand

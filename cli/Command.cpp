@@ -56,9 +56,18 @@ int CliContext::usageError(const QString &text)
 
 namespace CliArgs {
 
+QString defaultDatabase()
+{
+    // CORVANE_DB names the database of every command that does not say --db: a file, or a
+    // server (postgresql://…), so that a script sets it once.
+    const QString fromEnvironment = qEnvironmentVariable("CORVANE_DB");
+    return fromEnvironment.trimmed().isEmpty() ? GetAppDir() + QStringLiteral("Halvek.mdb")
+                                               : fromEnvironment;
+}
+
 QString databasePath(const CliOptions &options)
 {
-    return options.value(QStringLiteral("--db"), GetAppDir() + QStringLiteral("Halvek.mdb"));
+    return options.value(QStringLiteral("--db"), defaultDatabase());
 }
 
 QString option(const QStringList &args, const QString &name, const QString &fallback)
@@ -88,7 +97,7 @@ QStringList positional(const QStringList &args, const QStringList &valued)
 
 QString databasePath(const QStringList &args)
 {
-    return option(args, QStringLiteral("--db"), GetAppDir() + QStringLiteral("Halvek.mdb"));
+    return option(args, QStringLiteral("--db"), defaultDatabase());
 }
 
 } // namespace CliArgs

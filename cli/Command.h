@@ -57,7 +57,9 @@ const QList<CliEntry> &cliCommands();
 const CliEntry *takeCliCommand(QStringList &args);
 
 namespace CliArgs {
-// The database a command works on: --db PATH, else Halvek.mdb in the application folder.
+// The database a command works on: --db PATH (a file or a postgresql:// URL), else the
+// environment's CORVANE_DB, else Halvek.mdb in the application folder.
+QString defaultDatabase();
 QString databasePath(const CliOptions &options);
 
 // The first helpers, which take any option and do not refuse typos; kept until every

@@ -13,6 +13,7 @@ PACKAGES=(
   fonts-noto-cjk qt6-translations-l10n xvfb xauth poppler-utils xlsx2csv unzip
   lintian
   libgl-dev libxkbcommon-dev
+  libpq-dev postgresql postgresql-client
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -108,20 +108,8 @@ std::optional<std::optional<BackPayMonth>> BackPaySheetStore::payPeriod()
         return BackPayMonth{int(first->value(0, 0).toLongLong()),
                             int(first->value(0, 1).toLongLong())};
     }
-    const auto info = m_db.query(QStringLiteral("PRAGMA table_info(%1)").arg(q(kTable)));
-    if (!info) {
-        return std::nullopt;
-    }
-    BackPayMonth period;
-    for (int r = 0; r < info->rowCount(); ++r) {
-        const QString name = info->text(r, QStringLiteral("name"));
-        const int value = info->text(r, QStringLiteral("dflt_value")).toInt();
-        if (name == BackPayText::yearColumn()) {
-            period.year = value;
-        } else if (name == BackPayText::monthColumn()) {
-            period.month = value;
-        }
-    }
+    const BackPayMonth period{m_db.columnDefault(kTable, BackPayText::yearColumn()).toInt(),
+                             m_db.columnDefault(kTable, BackPayText::monthColumn()).toInt()};
     if (period.year <= 0 || period.month < 1 || period.month > 12) {
         return std::optional<BackPayMonth>();
     }
@@ -234,7 +222,7 @@ QString BackPaySheetStore::staffCondition(const BackPayStaff &staff, QVariantLis
     case BackPayStaff::Kind::Sheet:
         break;
     }
-    return QStringLiteral("1");
+    return QStringLiteral("1 = 1");
 }
 
 bool BackPaySheetStore::fillBases(const BackPayMonths &months, const BackPayStaff &staff)
@@ -250,7 +238,7 @@ bool BackPaySheetStore::fillBases(const BackPayMonths &months, const BackPayStaf
             return false;
         }
     }
-    return m_db.exec(QStringLiteral("delete from temp.tempReissue")) && tx.commit();
+    return m_db.exec(QStringLiteral("delete from tempReissue")) && tx.commit();
 }
 
 bool BackPaySheetStore::fillMonth(const BackPayMonth &month, const BackPayStaff &staff)
@@ -264,17 +252,17 @@ bool BackPaySheetStore::fillMonth(const BackPayMonth &month, const BackPayStaff 
     params << month.year << month.month;
     staffCondition(staff, params);
     const QString collect =
-        QStringLiteral("insert into temp.tempReissue (EmpID, 减除费用, 应税工资) "
+        QStringLiteral("insert into tempReissue (EmpID, 减除费用, 应税工资) "
                        "select EmpId, max(d), sum(t) from ("
                        "select EmpId, 减除费用 as d, 应税工资 as t from Wage "
                        "where WageYear = ? and WageMonth = ? and WageState = ?%1 "
                        "union all "
                        "select EmpId, null, ReissueMoney from ReissueMonth "
-                       "where ReissueYear = ? and ReissueMonth = ?%1) group by EmpId")
+                       "where ReissueYear = ? and ReissueMonth = ?%1) u group by EmpId")
             .arg(onSheet);
     QVariantList updateParams;
     const QString where = staffCondition(staff, updateParams);
-    const QString pick = QStringLiteral("coalesce((select %1 from temp.tempReissue t where "
+    const QString pick = QStringLiteral("coalesce((select %1 from tempReissue t where "
                                         "t.EmpID = %2.%3), 0)");
     const QString update =
         QStringLiteral("update %1 set %2 = %3, %4 = %5 where %6")
@@ -283,7 +271,7 @@ bool BackPaySheetStore::fillMonth(const BackPayMonth &month, const BackPayStaff 
                  q(month.deductionColumn()),
                  pick.arg(QStringLiteral("减除费用"), q(kTable), q(BackPayText::empIdColumn())),
                  where);
-    return m_db.exec(QStringLiteral("delete from temp.tempReissue")) &&
+    return m_db.exec(QStringLiteral("delete from tempReissue")) &&
            m_db.exec(collect, params) && m_db.exec(update, updateParams);
 }
 
@@ -309,7 +297,8 @@ bool BackPaySheetStore::changeColumn(const BackPayMonth &month, ColumnChange cha
         value = QStringLiteral("?");
         break;
     }
-    return m_db.exec(QStringLiteral("update %1 set %2 = max(0, %3)").arg(q(kTable), c, value),
+    return m_db.exec(QStringLiteral("update %1 set %2 = %3")
+                         .arg(q(kTable), c, m_db.dialect().greatest(QStringLiteral("0"), value)),
                      {QVariant::fromValue(amount)});
 }
 

@@ -61,8 +61,19 @@ std::optional<Money> BackPayMonthTax(const TaxRates &rates, const QString &empTy
     return *with - *without;
 }
 
+QString BackPayNeedsFileMessage()
+{
+    return QStringLiteral("补发工资的税款只能在本机数据库文件中计算");
+}
+
 bool RegisterBackPayTax(Database &db, const TaxRates &rates)
 {
+    // The function lives in the file engine's connection; the server has no such hook, and
+    // a call there must refuse, not reach a connection that is not there.
+    if (!db.handle()) {
+        db.setError(BackPayNeedsFileMessage());
+        return false;
+    }
     auto *data = new FunctionRates;
     data->rates.setRates(TaxRates::Kind::Wage, rates.wage());
     data->rates.setRates(TaxRates::Kind::Foreign, rates.foreign());

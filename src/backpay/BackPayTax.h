@@ -28,7 +28,9 @@ std::optional<Money> BackPayMonthTax(const TaxRates &rates, const QString &empTy
 // reloaded). The sheet's view and posting both call it, so what the clerk sees is what is
 // posted. It answers in ten-thousandths (NULL amounts count as 0) and fails the statement for an
 // employee whose wage set did not load. False when the engine refuses the function.
+// On a database server there is no such hook: it fails there with BackPayNeedsFileMessage().
 bool RegisterBackPayTax(Database &db, const TaxRates &rates);
+QString BackPayNeedsFileMessage();
 
 // The function call for one month on the sheet's columns (ReissueTemp).
 QString BackPayTaxSql(const BackPayMonth &month);

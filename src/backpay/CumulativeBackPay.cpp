@@ -1,5 +1,6 @@
 #include "backpay/CumulativeBackPay.h"
 
+#include "backpay/BackPayTax.h"
 #include "backpay/BackPayTexts.h"
 #include "db/Database.h"
 #include "db/Sql.h"
@@ -146,6 +147,10 @@ QString CumulativeBackPayTaxSql(const QString &backPay)
 
 bool RegisterCumulativeBackPayTax(Database &db, std::shared_ptr<const CumulativeBackPay> figures)
 {
+    if (!db.handle()) {
+        db.setError(BackPayNeedsFileMessage());
+        return false;
+    }
     auto *data = new FunctionData{std::move(figures)};
     // The engine owns `data` from here on, also when it refuses the function.
     const int rc = sqlite3_create_function_v2(db.handle(), "CumulativeBackPayTax", 3, SQLITE_UTF8,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/DbEngine.h"
+#include "db/SqlDialect.h"
 #include "db/SqlResult.h"
 
 #include <QByteArrayView>
@@ -12,7 +14,6 @@
 
 class FileUseLock;
 struct sqlite3;
-struct sqlite3_stmt;
 class Database;
 
 // One prepared statement. Values are bound by position (1-based in SQL, 0-based here);
@@ -22,8 +23,8 @@ class Statement
 {
 public:
     Statement() = default;
-    Statement(Statement &&other) noexcept;
-    Statement &operator=(Statement &&other) noexcept;
+    Statement(Statement &&other) noexcept = default;
+    Statement &operator=(Statement &&other) noexcept = default;
     Statement(const Statement &) = delete;
     Statement &operator=(const Statement &) = delete;
     ~Statement();
@@ -52,23 +53,32 @@ public:
     // Reads the remaining rows into a result.
     std::optional<SqlResult> readAll();
 
+    // The engine's statement (tests that watch what runs).
+    DbStatement *engineStatement() const { return m_stmt.get(); }
+
 private:
     friend class Database;
-    Statement(Database *db, sqlite3_stmt *stmt) : m_db(db), m_stmt(stmt) {}
-    void fail();
+    Statement(Database *db, std::unique_ptr<DbStatement> stmt) : m_db(db), m_stmt(std::move(stmt))
+    {
+    }
+    bool step();
 
     Database *m_db = nullptr;
-    sqlite3_stmt *m_stmt = nullptr;
+    std::unique_ptr<DbStatement> m_stmt;
     bool m_ok = true;
 };
 
 // Why a write failed when another program compacted or restored the file under an open
 // connection: the connection still sees the old file and must be opened again.
 QString DatabaseReplacedMessage();
+// What a failure says first when the database server cannot be reached (libpq's reason
+// follows). The next statement connects again.
+QString ServerUnreachableMessage();
 
-// The connection to one encrypted database file. Every failure is a return value; the
-// engine's message is then in lastError().
-class Database
+// The connection to one database: an encrypted file, or a database on a PostgreSQL server
+// named by a URL (postgresql://user@host:port/dbname, see IsServerLocation). Every failure is
+// a return value; the engine's message is then in lastError().
+class Database : public DbErrorSink
 {
 public:
     Database();
@@ -91,21 +101,36 @@ public:
     // connection keeps locked, or that is being compacted or restored, past the busy timeout
     // (then lastErrorWasBusy() is true). ReadOnly is for inspection: nothing is written, not
     // even a leftover journal rolled back.
+    // A server URL connects instead (the file password does not apply there: the server's
+    // comes from the URL, PGPASSWORD or ~/.pgpass, or setServerPassword); a server database
+    // without our tables fails like a foreign file.
     bool open(const QString &path, const QString &password, Access access = Access::ReadWrite);
     // Opens the file and password named in a connection string.
     bool openConnection(const QString &connectionString);
     // Creates a new, empty encrypted file, readable by its owner only (0600); fails when the
-    // file exists.
+    // file exists. For a server URL: connects to a database that must still be empty (no
+    // tables of ours or anyone's), which Schema::createDatabase then fills.
     bool create(const QString &path, const QString &password);
     void close();
-    bool isOpen() const { return m_db != nullptr; }
+    bool isOpen() const { return m_connection != nullptr; }
+    // The file, or the server URL, as it was opened.
     QString path() const { return m_path; }
+    bool isServer() const { return m_dialect.isServer(); }
+    // The pieces of SQL that differ between the engines.
+    const SqlDialect &dialect() const { return m_dialect; }
+    // The password a server connection uses when neither the URL, PGPASSWORD nor ~/.pgpass
+    // gives one (the settings dialog's). Kept for later opens of this object.
+    void setServerPassword(const QString &password) { m_serverPassword = password; }
     QString lastError() const { return m_lastError; }
     // The last failure was another connection holding the file locked (not a fault of the
     // file or the statement): worth saying so, or trying again later.
     bool lastErrorWasBusy() const;
     // The last failure was a write into a file that another program has since replaced.
     bool lastErrorWasReplaced() const;
+    // The last failure was a unique index, check or NOT NULL refusing a row.
+    bool lastErrorWasConstraint() const { return m_lastFailure == DbFailure::Constraint; }
+    // The last failure was the server out of reach; the next statement tries to reconnect.
+    bool lastErrorWasConnectionLost() const { return m_lastFailure == DbFailure::ConnectionLost; }
     // The engine's own words about the last failure, without the advice lastError() puts
     // before them (for a listing that has shown the advice already, through failureText()).
     QString engineError() const { return m_engineError; }
@@ -128,9 +153,14 @@ public:
 
     // Schema helpers.
     bool tableExists(const QString &table);
+    bool indexExists(const QString &index);
+    // The index exists and refuses twins.
+    bool indexIsUnique(const QString &index);
     // The table's columns in their order; empty when the table does not exist.
     QStringList columns(const QString &table);
     bool hasColumn(const QString &table, const QString &column);
+    // The column's default as SQL text ("2005"); empty when it has none or is not there.
+    QString columnDefault(const QString &table, const QString &column);
     // ALTER TABLE ... ADD COLUMN with the given declaration ("MONEY", "MONEY DEFAULT 0").
     bool addColumn(const QString &table, const QString &column, const QString &declaration);
     // Removes a column by rebuilding the table in one transaction: the other columns keep
@@ -140,6 +170,8 @@ public:
 
     int userVersion();
     bool setUserVersion(int version);
+    // The database's own tables, in the order they were made.
+    QStringList tables();
 
     // Writes a compacted, encrypted copy of the whole database into `emptyFile`, a file the
     // caller made and that is still empty (the copy is never written under a name that might
@@ -148,27 +180,40 @@ public:
     // Writes the database's pages as they are (no compaction) into `emptyFile`.
     bool copyPagesTo(const QString &emptyFile, const QString &password);
 
-    sqlite3 *handle() const { return m_db; }
+    // The file engine's connection (nothing on a server): for what only the file has.
+    sqlite3 *handle() const;
     void setError(const QString &message, int engineCode = 0)
     {
+        engineFailed(message, engineCode, message.isEmpty() ? DbFailure::None : DbFailure::Other);
+    }
+    void engineFailed(const QString &message, int engineCode, DbFailure kind) override
+    {
         m_lastError = message;
-        m_engineError = message;
+        // The replaced file's advice goes before the engine's words (SqliteConnection).
+        const QString advice = DatabaseReplacedMessage() + u'\n';
+        m_engineError = kind == DbFailure::Replaced && message.startsWith(advice)
+                            ? message.mid(advice.size())
+                            : message;
         m_lastErrorCode = engineCode;
+        m_lastFailure = kind;
     }
     int lastErrorCode() const { return m_lastErrorCode; }
 
 private:
     friend class Statement;
     friend class Transaction;
-    bool openFile(const QString &path, const QString &password, int flags);
-    void takeEngineError();
+    bool openLocation(const QString &path, const QString &password, Access access, bool create);
+    Statement prepareStatement(const QString &sql, bool reusable);
 
-    sqlite3 *m_db = nullptr;
+    std::unique_ptr<DbConnection> m_connection;
+    SqlDialect m_dialect;
     std::unique_ptr<FileUseLock> m_use;
     QString m_path;
+    QString m_serverPassword;
     QString m_lastError;
     QString m_engineError;
     int m_lastErrorCode = 0;
+    DbFailure m_lastFailure = DbFailure::None;
     int m_busyTimeoutMs = kBusyTimeoutMs;
     int m_savepointDepth = 0;
 };

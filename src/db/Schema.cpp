@@ -9,8 +9,6 @@
 
 #include <QFile>
 
-#include <sqlite3.h>
-
 namespace Schema {
 
 namespace {
@@ -306,6 +304,11 @@ bool createDatabase(Database &db)
     if (!tx.isActive()) {
         return false;
     }
+    for (const QString &sql : db.dialect().databasePrelude()) {
+        if (!db.exec(sql)) {
+            return false;
+        }
+    }
     for (const Table &table : tables()) {
         if (!db.exec(createStatement(table))) {
             return false;
@@ -332,8 +335,11 @@ bool createDatabaseFile(const QString &path, QString *error)
     }
     if (!createDatabase(db)) {
         *error = db.lastError();
+        const bool file = !db.isServer();
         db.close();
-        QFile::remove(path); // made by create() above
+        if (file) {
+            QFile::remove(path); // made by create() above; a server's database stays empty
+        }
         return false;
     }
     return true;
@@ -377,13 +383,7 @@ bool ensureCodeIndexes(Database &db)
         return false;
     }
     for (const CodeIndex &index : indexes) {
-        const auto exists = db.scalar(
-            QStringLiteral("select count(*) from sqlite_master where type = 'index' and name = ?"),
-            {QString::fromLatin1(index.name)});
-        if (!exists) {
-            return false;
-        }
-        if (exists->toInt() > 0) {
+        if (db.indexExists(QString::fromLatin1(index.name))) {
             continue;
         }
         const QString body =
@@ -405,7 +405,7 @@ bool ensureCodeIndexes(Database &db)
         // keep the index from being unique; it still serves the lookups, and the rules keep
         // new ones from arising. The clerk can rename one of them at any time.
         unique.rollback();
-        if ((db.lastErrorCode() & 0xff) != SQLITE_CONSTRAINT ||
+        if (!db.lastErrorWasConstraint() ||
             !db.exec(QStringLiteral("CREATE ") + body)) {
             return false;
         }

@@ -2,8 +2,6 @@
 
 #include "db/Database.h"
 
-#include <sqlite3.h>
-
 namespace Schema {
 
 namespace {
@@ -29,14 +27,9 @@ QString statement(const Key &key, bool unique)
 // Makes `key` unique, or keeps (or makes) it plain when rows already stored collide.
 bool ensureKey(Database &db, const Key &key)
 {
-    const auto existing =
-        db.query(QStringLiteral("select sql from sqlite_master where type = 'index' and name = ?"),
-                 {QString::fromLatin1(key.name)});
-    if (!existing) {
-        return false;
-    }
-    const bool exists = existing->rowCount() > 0;
-    if (exists && existing->text(0, 0).startsWith(QLatin1String("CREATE UNIQUE"))) {
+    const QString name = QString::fromLatin1(key.name);
+    const bool exists = db.indexExists(name);
+    if (exists && db.indexIsUnique(name)) {
         return true;
     }
     Transaction unique(db);
@@ -48,7 +41,7 @@ bool ensureKey(Database &db, const Key &key)
         return unique.commit();
     }
     unique.rollback();
-    if ((db.lastErrorCode() & 0xff) != SQLITE_CONSTRAINT) {
+    if (!db.lastErrorWasConstraint()) {
         return false;
     }
     return exists || db.exec(statement(key, false));
@@ -92,11 +85,8 @@ QStringList keyConflicts(Database &db)
 {
     // Where both keys are unique there is nothing to look for: no scan of the sheets and the
     // ledger at every login.
-    const auto unique = db.scalar(
-        QStringLiteral("select count(*) from sqlite_master where type = 'index' and name in "
-                       "(?, ?) and sql like 'CREATE UNIQUE%'"),
-        {QString::fromLatin1(kSheetRow.name), QString::fromLatin1(kPosting.name)});
-    if (unique && unique->toInt() == 2) {
+    if (db.indexIsUnique(QString::fromLatin1(kSheetRow.name)) &&
+        db.indexIsUnique(QString::fromLatin1(kPosting.name))) {
         return {};
     }
     QStringList lines;

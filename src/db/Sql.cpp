@@ -49,3 +49,21 @@ ConnectionParams ParseConnectionString(const QString &connection)
     };
     return {valueBetween(kSource, kAfterSource), valueBetween(kPassword, kAfterPassword)};
 }
+
+QString AsciiLower(const QString &text)
+{
+    QString lower = text;
+    for (QChar &c : lower) {
+        if (c >= u'A' && c <= u'Z') {
+            c = QChar(c.unicode() + (u'a' - u'A'));
+        }
+    }
+    return lower;
+}
+
+bool IsServerLocation(const QString &location)
+{
+    const QString trimmed = location.trimmed();
+    return trimmed.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive) ||
+           trimmed.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive);
+}

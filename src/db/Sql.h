@@ -17,3 +17,11 @@ struct ConnectionParams
     QString password;
 };
 ConnectionParams ParseConnectionString(const QString &connection);
+
+// Identifiers are the same whatever the case of their ASCII letters, on both engines (the
+// file's own rule; the server is made to follow it): the form both compare.
+QString AsciiLower(const QString &text);
+
+// Whether a database location names a PostgreSQL server (libpq's URL form,
+// "postgresql://user@host:port/dbname" or "postgres://…") rather than a file.
+bool IsServerLocation(const QString &location);

@@ -11,13 +11,16 @@ const QString kRecordColumns = QStringLiteral(
     "BankName, CardNo, EmpState, StartDate, EndDate, Deleted, TaxStatus, IDType from Employee ");
 
 // In the order of EmployeeListRow::Field, then state and flag.
-const QString kListColumns = QStringLiteral(
-    "select e.EmpID, e.EmpName, e.DeptID, d.DeptName, e.IDCardNo, e.Sex, e.EmpType, "
-    "e.nationality, e.Tel, e.StartDate, e.EndDate, e.Address, e.Remark, e.EmpState, e.Deleted "
-    "from Employee e cross join Department d on d.DeptID = e.DeptID ");
-
-// "cross join" keeps Employee the outer table, so the engine walks Employee_List in the
+// Employee stays the outer table (fixedOrderJoin), so the engine walks Employee_List in the
 // list's order instead of collecting the rows department by department and sorting them.
+QString listColumns(const SqlDialect &dialect)
+{
+    return QStringLiteral(
+               "select e.EmpID, e.EmpName, e.DeptID, d.DeptName, e.IDCardNo, e.Sex, e.EmpType, "
+               "e.nationality, e.Tel, e.StartDate, e.EndDate, e.Address, e.Remark, e.EmpState, "
+               "e.Deleted from Employee e ") +
+           dialect.fixedOrderJoin() + QStringLiteral(" Department d on d.DeptID = e.DeptID ");
+}
 const QString kListOrder = QStringLiteral(" order by e.EmpState desc, e.DeptID, e.EmpID");
 
 QVariant dateValue(const QDate &date)
@@ -198,7 +201,7 @@ bool EmployeeStore::move(const QString &empId, const QString &deptId)
 std::optional<std::vector<EmployeeListRow>> EmployeeStore::readList(const QString &where,
                                                                     const QVariantList &params)
 {
-    Statement st = m_db.prepare(kListColumns + where + kListOrder);
+    Statement st = m_db.prepare(listColumns(m_db.dialect()) + where + kListOrder);
     if (!st.isValid() || !st.bindAll(params)) {
         return std::nullopt;
     }

@@ -86,14 +86,19 @@ AnnualTaxStatements AnnualTaxStatement(int year, const QString &empId)
 {
     const QString where =
         QStringLiteral(" from TaxIncome where TaxYear = ? and EmpId = ? collate FOLD");
-    // One row per month. Its code and name are those of the month's last ledger row (with
-    // max(ID) in the select list the engine takes the bare columns from that row), so a name
-    // changed within a month cannot list the month twice.
+    // One row per month. Its code and name are those of the month's last ledger row, so a
+    // name changed within a month cannot list the month twice.
     QVariantList params;
     const QString monthSums = groupSums(params, true);
-    const QString rows = QStringLiteral("' ' || TaxMonth as c0, EmpId as c1, EmpName as c2") +
-                         monthSums + QStringLiteral(", TaxMonth as m, max(ID)") + where +
-                         QStringLiteral(" group by TaxMonth");
+    QString sums;
+    for (int c = 3; c < 3 + 2 * int(groups().size()); ++c) {
+        sums += QStringLiteral(", g.c%1").arg(c);
+    }
+    const QString rows = QStringLiteral("' ' || g.m as c0, l.EmpId as c1, l.EmpName as c2") + sums +
+                         QStringLiteral(", g.m as m, g.lastId from (select TaxMonth as m, "
+                                        "max(ID) as lastId") +
+                         monthSums + where +
+                         QStringLiteral(" group by TaxMonth) g join TaxIncome l on l.ID = g.lastId");
     params << year << empId;
     const QString totalSums = groupSums(params, false);
     // Grouped by the one year, so that a year without ledger rows has no total row either
@@ -126,7 +131,7 @@ AnnualTaxStatements AnnualTaxStatement(int year, const QString &empId)
     }
     result.exported = {select + QStringLiteral(" from (select 0 as k, ") + rows +
                            QStringLiteral(" union all select 1, ") + total +
-                           QStringLiteral(") order by k, ") + orderBy,
+                           QStringLiteral(") u order by k, ") + orderBy,
                        params, exportMoney};
     return result;
 }

@@ -13,7 +13,7 @@ QString WithTotalRow(const QStringList &names, const QString &rows, const QStrin
     }
     // The sort key k keeps the total row last whatever the other keys say.
     return sql + QStringLiteral(" from (select 0 as k, ") + rows +
-           QStringLiteral(" union all select 1, ") + total + QStringLiteral(") order by k, ") +
+           QStringLiteral(" union all select 1, ") + total + QStringLiteral(") u order by k, ") +
            orderBy;
 }
 

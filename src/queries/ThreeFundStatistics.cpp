@@ -37,7 +37,9 @@ QString perEmployee(const QStringList &funds)
             sums += QStringLiteral(", sum(%1) as s%2").arg(value).arg(f * kSums + m);
         }
     }
-    return QStringLiteral(" from (select EmpId") + sums +
+    // One group per employee whatever the case of the code on his rows; any of its codes
+    // finds him.
+    return QStringLiteral(" from (select min(EmpId) as EmpId") + sums +
            QStringLiteral(" from Wage where WageYear = ? group by EmpId collate FOLD) t"
                           " join Employee e on e.EmpID = t.EmpId collate FOLD"
                           " join Department d on d.DeptID = e.DeptID"

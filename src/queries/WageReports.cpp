@@ -116,17 +116,21 @@ std::optional<PersonalWageStatements> PersonalWageStatement(Database &db, int ye
     const QString where =
         QStringLiteral(" from Wage where WageYear = ? and EmpId = ? collate FOLD");
     const QVariantList params{year, empId, year, empId};
-    const QString total = WageColumns::sumList(*summed, QStringLiteral("Wage"), 0, false) + where;
+    // The month shares its column with the total row's label; the months sort by m.
+    const QString month = db.dialect().sharedWithText(QStringLiteral("WageMonth"));
+    const QString total = WageColumns::sumList(*summed, QStringLiteral("Wage"), 0, false) +
+                          QStringLiteral(", 13") + where;
 
     QStringList names{QStringLiteral("月份")};
     names += *summed;
     PersonalWageStatements result;
     result.grid = {WithTotalRow(names,
-                                QStringLiteral("WageMonth as c0") +
+                                month + QStringLiteral(" as c0") +
                                     WageColumns::sumList(*summed, QStringLiteral("Wage"), 1) +
-                                    where + QStringLiteral(" group by WageMonth"),
+                                    QStringLiteral(", WageMonth as m") + where +
+                                    QStringLiteral(" group by WageMonth"),
                                 u'\'' + QueryText::TotalLabel + u'\'' + total,
-                                QStringLiteral("c0")),
+                                QStringLiteral("m")),
                    params, *summed};
 
     QStringList exportNames{QStringLiteral("人员编号"), QStringLiteral("人员姓名"),
@@ -134,11 +138,13 @@ std::optional<PersonalWageStatements> PersonalWageStatement(Database &db, int ye
     exportNames += *summed;
     result.exported = {
         WithTotalRow(exportNames,
-                     QStringLiteral("EmpId as c0, EmpName as c1, WageMonth as c2") +
-                         WageColumns::sumList(*summed, QStringLiteral("Wage"), 3) + where +
+                     QStringLiteral("EmpId as c0, EmpName as c1, ") + month +
+                         QStringLiteral(" as c2") +
+                         WageColumns::sumList(*summed, QStringLiteral("Wage"), 3) +
+                         QStringLiteral(", WageMonth as m") + where +
                          QStringLiteral(" group by EmpId, EmpName, WageMonth"),
                      QStringLiteral("' ', ' ', '") + QueryText::TotalLabel + u'\'' + total,
-                     QStringLiteral("c2, c0, c1")),
+                     QStringLiteral("m, c0, c1")),
         params, *summed};
     return result;
 }

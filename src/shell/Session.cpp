@@ -3,11 +3,18 @@
 #include "maintenance/CorpInfoStore.h"
 
 #include "base/Password.h"
+#include "base/Settings.h"
 #include "db/Sql.h"
 
 bool Session::openDatabase()
 {
     m_db.close();
+    // A server's password, from the settings dialog (the URL, PGPASSWORD and ~/.pgpass come
+    // first, as libpq has it).
+    m_db.setServerPassword(IsServerLocation(databasePath)
+                               ? ReadIniValue(QStringLiteral("Corvane.ini"),
+                                              QStringLiteral("LOCAL_DB"), QStringLiteral("PASSWORD"))
+                               : QString());
     // The connection string is built anew each time, as the settings dialog may have
     // changed the path in between.
     return m_db.openConnection(BuildConnectionString(databasePath, DatabasePassword()));

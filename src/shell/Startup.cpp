@@ -97,8 +97,12 @@ bool ConnectDatabase(Session &session, const std::function<bool()> &showSetup)
         if (session.openDatabase() && session.db().tableExists(QStringLiteral("CorpInfo"))) {
             return true;
         }
+        // A server out of reach says so and why ("无法连接数据库服务器：…"), not that the
+        // database is missing.
+        const bool unreachable = session.db().lastErrorWasConnectionLost();
+        const QString reason = session.db().lastError();
         session.closeDatabase();
-        session.messages().showError(QStringLiteral("数据库不存在！"));
+        session.messages().showError(unreachable ? reason : QStringLiteral("数据库不存在！"));
         session.messages().showError(
             QStringLiteral("连接数据库失败，请重新选择数据库或者重新输入数据库用户名及口令!"));
         if (!showSetup()) {

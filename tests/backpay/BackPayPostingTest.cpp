@@ -107,8 +107,8 @@ TEST_F(BackPayPostingTest, AFailedPostingLeavesEverythingAsItWas)
 {
     ASSERT_TRUE(m_sheet.setBackPay(QStringLiteral("A1"), kMarch, M("300")));
     // The ledger refuses the row after the month rows were written.
-    ASSERT_TRUE(db().exec(QStringLiteral("create trigger refuse before insert on TaxIncome "
-                                         "begin select raise(abort, 'ledger locked'); end")));
+    m_app.refuseWrites(QStringLiteral("refuse"), QStringLiteral("insert"),
+                       QStringLiteral("TaxIncome"), QStringLiteral("ledger locked"));
     const BackPayPostResult result = post();
     EXPECT_EQ(result.outcome, BackPayPostResult::Outcome::Failed);
     EXPECT_EQ(result.error, QStringLiteral("ledger locked"));
@@ -119,7 +119,7 @@ TEST_F(BackPayPostingTest, AFailedPostingLeavesEverythingAsItWas)
               M("300"));
 
     // Once the ledger takes rows again, a retry posts the back pay exactly once.
-    ASSERT_TRUE(db().exec(QStringLiteral("drop trigger refuse")));
+    m_app.allowWrites(QStringLiteral("refuse"), QStringLiteral("TaxIncome"));
     ASSERT_EQ(post().outcome, BackPayPostResult::Outcome::Posted);
     EXPECT_EQ(rows(QStringLiteral("ReissueMonth")), 1);
     EXPECT_EQ(rows(QStringLiteral("TaxIncome")), 1);

@@ -1,5 +1,6 @@
 #include "CliRunner.h"
 #include "TestApp.h"
+#include "TestServer.h"
 
 #include "base/Password.h"
 #include "db/Schema.h"
@@ -17,6 +18,7 @@ CliRun cli(const QStringList &args)
 
 TEST(Cli, CreateAndCheckDatabase)
 {
+    SKIP_ON_SERVER();
     TestApp app;
     const QString path = app.dir() + QStringLiteral("new.mdb");
     CliRun r = cli({QStringLiteral("create-database"), path});
@@ -59,6 +61,7 @@ TEST(Cli, PrintsItsVersion)
 
 TEST(Cli, CheckRefusesForeignAndMissingFiles)
 {
+    SKIP_ON_SERVER();
     TestApp app;
     QFile foreign(app.dir() + QStringLiteral("foreign.mdb"));
     ASSERT_TRUE(foreign.open(QIODevice::WriteOnly));
@@ -117,6 +120,7 @@ TEST(Cli, TheHomeFolderComesBeforeTheCommandInEitherSpelling)
 
 TEST(Cli, CheckOpensForInspectionOnly)
 {
+    SKIP_ON_SERVER();
     // A journal left by a crash is the evidence; checking must not play it back.
     TestApp app;
     const QString crashed = app.dir() + QStringLiteral("crashed.mdb");

@@ -22,11 +22,14 @@ TEST(Collations, FoldComparesCodesIgnoringCaseBeyondAscii)
                   .toInt(),
               1);
     EXPECT_EQ(app.scalar(QStringLiteral("select 'E001' = 'E002' collate FOLD")).toInt(), 0);
-    // NOCASE, the engine's own, folds A-Z only: that is why FOLD exists.
-    EXPECT_EQ(app.scalar(QStringLiteral("select ? = ? collate NOCASE"),
-                         {QStringLiteral("É1"), QStringLiteral("é1")})
-                  .toInt(),
-              0);
+    // NOCASE, the file engine's own, folds A-Z only: that is why FOLD exists. (The server's
+    // NOCASE is made with the schema and folds as FOLD does.)
+    if (!app.db().isServer()) {
+        EXPECT_EQ(app.scalar(QStringLiteral("select ? = ? collate NOCASE"),
+                             {QStringLiteral("É1"), QStringLiteral("é1")})
+                      .toInt(),
+                  0);
+    }
     EXPECT_EQ(app.scalar(QStringLiteral("select fold(?)"), {QStringLiteral("ÉCOLE１")}).toString(),
               QStringLiteral("école1"));
     EXPECT_TRUE(app.scalar(QStringLiteral("select fold(null)")).isNull());
@@ -72,8 +75,7 @@ TEST(Collations, FoldIndexStaysOrderedOverMixedScripts)
             << db.lastError().toStdString();
     }
     ASSERT_TRUE(tx.commit());
-    EXPECT_EQ(app.scalar(QStringLiteral("pragma integrity_check")).toString(),
-              QStringLiteral("ok"));
+    EXPECT_EQ(app.integrityCheck(), QStringLiteral("ok"));
     for (const QString &code : codes) {
         EXPECT_EQ(
             app.scalar(QStringLiteral("select count(*) from Employee where EmpID = ? collate FOLD"),
@@ -126,27 +128,13 @@ TEST(Collations, UpgradeAddsTheFoldIndexesAndToleratesOldCollisions)
 
     ASSERT_TRUE(Schema::upgrade(db)) << db.lastError().toStdString();
     EXPECT_EQ(db.userVersion(), Schema::kCurrentVersion);
-    EXPECT_EQ(app
-                  .scalar(QStringLiteral(
-                      "select sql like '%UNIQUE%' from sqlite_master where name = 'Employee_Code'"))
-                  .toInt(),
-              0);
-    EXPECT_EQ(
-        app
-            .scalar(QStringLiteral(
-                "select sql like '%UNIQUE%' from sqlite_master where name = 'Department_Code'"))
-            .toInt(),
-        1);
+    EXPECT_FALSE(app.indexIsUnique(QStringLiteral("Employee_Code")));
+    EXPECT_TRUE(app.indexIsUnique(QStringLiteral("Department_Code")));
     ASSERT_TRUE(Schema::upgrade(db)); // again: nothing changes
-    EXPECT_EQ(
-        app.scalar(QStringLiteral("select count(*) from sqlite_master where name like '%_Code'"))
-            .toInt(),
-        4);
-    EXPECT_EQ(app
-                  .scalar(QStringLiteral(
-                      "select sql like '%UNIQUE%' from sqlite_master where name = 'Wage_Code'"))
-                  .toInt(),
-              0);
+    EXPECT_EQ(app.indexes().filter(QStringLiteral("_code")),
+              (QStringList{QStringLiteral("department_code"), QStringLiteral("employee_code"),
+                           QStringLiteral("taxincome_code"), QStringLiteral("wage_code")}));
+    EXPECT_FALSE(app.indexIsUnique(QStringLiteral("Wage_Code")));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "DelayedWriter.h"
 #include "TestApp.h"
+#include "TestServer.h"
 
 #include "base/Password.h"
 #include "db/CompactDatabase.h"
@@ -34,6 +35,7 @@ QStringList filesIn(const QString &dir)
 
 TEST(CompactSafety, AFileNamedNewdbBesideTheDatabaseIsNotItsBusiness)
 {
+    SKIP_ON_SERVER();
     TestApp app;
     app.db().close();
     QFile other(app.dir() + QStringLiteral("newdb.mdb"));
@@ -54,6 +56,7 @@ TEST(CompactSafety, AFileNamedNewdbBesideTheDatabaseIsNotItsBusiness)
 
 TEST(CompactSafety, ADatabaseNamedNewdbSurvivesItsCompaction)
 {
+    SKIP_ON_SERVER();
     TestApp app;
     const QString path = app.dir() + QStringLiteral("newdb.mdb");
     ASSERT_TRUE(CreateDeliveredDatabase(path));
@@ -68,6 +71,7 @@ TEST(CompactSafety, ADatabaseNamedNewdbSurvivesItsCompaction)
 
 TEST(CompactSafety, TheFileKeepsItsModeAndALinkStaysALink)
 {
+    SKIP_ON_SERVER();
     TestApp app;
     app.db().close();
     ASSERT_TRUE(QFile::setPermissions(
@@ -92,6 +96,7 @@ TEST(CompactSafety, TheFileKeepsItsModeAndALinkStaysALink)
 
 TEST(CompactSafety, AWriteCommittedDuringTheCompactionIsKept)
 {
+    SKIP_ON_SERVER();
     TestApp app;
     app.db().close();
     // A program too old to count itself among the file's users has written a row and
@@ -104,6 +109,7 @@ TEST(CompactSafety, AWriteCommittedDuringTheCompactionIsKept)
 
 TEST(CompactSafety, TheCompactionWaitsForAProgramThatHasTheFileOpen)
 {
+    SKIP_ON_SERVER(); // upgrades and replacements are the file's
     TestApp app;
     app.db().close();
     // Another program is writing; the compaction starts once it has closed the file.
@@ -120,6 +126,7 @@ TEST(CompactSafety, TheCompactionWaitsForAProgramThatHasTheFileOpen)
 
 TEST(CompactSafety, AFileInUseIsNotReplacedAndTheProgramUsingItWritesOn)
 {
+    SKIP_ON_SERVER(); // upgrades and replacements are the file's
     TestApp app;
     // app.db() stays open, as the desktop program does all day beside a scheduled compaction.
     const QString inode = FileIdentity(app.dbPath());
@@ -137,6 +144,7 @@ TEST(CompactSafety, AFileInUseIsNotReplacedAndTheProgramUsingItWritesOn)
 
 TEST(CompactSafety, AConnectionOpenedBeforeTheCompactionCannotWriteIntoTheOldFile)
 {
+    SKIP_ON_SERVER();
     TestApp app;
     // A connection that does not count itself (an older program) stays open across the
     // compaction: its write must fail rather than land in the file the rename took away.
@@ -158,6 +166,7 @@ TEST(CompactSafety, AConnectionOpenedBeforeTheCompactionCannotWriteIntoTheOldFil
 
 TEST(CompactSafety, ABusyFileIsLeftAloneWithAClearReason)
 {
+    SKIP_ON_SERVER();
     TestApp app;
     app.db().close();
     // A program that does not count itself holds the engine's lock: the compaction waits for

@@ -2,6 +2,7 @@
 // that finds the file locked waits for the other instead of failing at once.
 
 #include "TestApp.h"
+#include "TestServer.h"
 
 #include "base/Password.h"
 
@@ -38,6 +39,7 @@ private:
 
 TEST(Concurrency, AWriterWaitsForAnotherWriterToFinish)
 {
+    SKIP_ON_SERVER();
     TestApp app;
     Holder holder(app.dbPath(), "BEGIN IMMEDIATE", 300);
     EXPECT_TRUE(
@@ -51,6 +53,7 @@ TEST(Concurrency, AWriterWaitsForAnotherWriterToFinish)
 
 TEST(Concurrency, OpeningALockedFileWaitsAndThenSaysLockedNotForeign)
 {
+    SKIP_ON_SERVER();
     TestApp app;
     {
         Holder holder(app.dbPath(), "BEGIN EXCLUSIVE", 300);
@@ -70,6 +73,7 @@ TEST(Concurrency, OpeningALockedFileWaitsAndThenSaysLockedNotForeign)
 
 TEST(Concurrency, ForeignAndEmptyFilesAreNotTakenForLockedOnes)
 {
+    SKIP_ON_SERVER();
     TestApp app;
     QFile empty(app.dir() + QStringLiteral("empty.mdb"));
     ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
@@ -83,6 +87,7 @@ TEST(Concurrency, ForeignAndEmptyFilesAreNotTakenForLockedOnes)
 
 TEST(Concurrency, NewFilesAreForTheirOwnerOnly)
 {
+    SKIP_ON_SERVER();
     TestApp app;
     Database db;
     const QString path = app.dir() + QStringLiteral("new.mdb");
@@ -95,6 +100,7 @@ TEST(Concurrency, NewFilesAreForTheirOwnerOnly)
 
 TEST(Concurrency, ReadOnlyOpeningWritesNothing)
 {
+    SKIP_ON_SERVER();
     TestApp app;
     app.db().close();
     Database db;

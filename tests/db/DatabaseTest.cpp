@@ -1,4 +1,5 @@
 #include "TestApp.h"
+#include "TestServer.h"
 
 #include "base/Password.h"
 #include "db/Sql.h"
@@ -11,6 +12,7 @@ namespace {
 
 TEST(Database, OpenRefusesMissingFilesWrongPasswordsAndForeignFiles)
 {
+    SKIP_ON_SERVER();
     TestApp app;
     Database db;
     EXPECT_FALSE(db.open(app.dir() + QStringLiteral("none.mdb"), DatabasePassword()));
@@ -36,7 +38,7 @@ TEST(Database, ResultsKeepAliasesTypesAndCursor)
 {
     TestApp app;
     auto r = app.db().query(QStringLiteral("select TaxType as 所得项目, BaseMoney as 费用, count(*) as n "
-                                           "from TaxBase where EmpType = ? group by TaxType"),
+                                           "from TaxBase where EmpType = ? group by TaxType, BaseMoney"),
                             {QStringLiteral("外方")});
     ASSERT_TRUE(r.has_value());
     EXPECT_EQ(r->columns(), (QStringList{QStringLiteral("所得项目"), QStringLiteral("费用"), QStringLiteral("n")}));
@@ -110,12 +112,7 @@ TEST(Database, AddAndDropColumnKeepOrderKeysDefaultsAndSequence)
     app.exec(QStringLiteral("insert into Wage (WageYear, WageMonth, EmpId) values (2005, 2, 'c')"));
     EXPECT_EQ(app.scalar(QStringLiteral("select WageID from Wage where EmpId = 'c'")).toInt(), 3);
     EXPECT_EQ(app.scalar(QStringLiteral("select 应发工资 from Wage where EmpId = 'c'")).toInt(), 0);
-    EXPECT_EQ(
-        app
-            .scalar(QStringLiteral(
-                "select count(*) from sqlite_master where type = 'index' and tbl_name = 'Wage'"))
-            .toInt(),
-        5);
+    EXPECT_EQ(app.indexes(QStringLiteral("Wage")).size(), 5);
 
     EXPECT_FALSE(db.dropColumn(QStringLiteral("Wage"), QStringLiteral("NoSuchColumn")));
     EXPECT_EQ(db.columns(QStringLiteral("Wage")), before);
@@ -152,6 +149,7 @@ TEST(Database, FailedStatementInATransactionLeavesNothingBehind)
 
 TEST(Database, FileIsEncrypted)
 {
+    SKIP_ON_SERVER();
     TestApp app;
     QFile f(app.dbPath());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -1,4 +1,5 @@
 #include "TestApp.h"
+#include "TestServer.h"
 
 #include "base/Help.h"
 #include "base/MessageService.h"
@@ -118,6 +119,7 @@ TEST(Export, FailedStatementWritesNothingAndSaysSo)
 
 TEST(Compact, ReplacesTheFileWithAnEncryptedCopyKeepingEverything)
 {
+    SKIP_ON_SERVER();
     TestApp app;
     app.exec(QStringLiteral("insert into Wage (WageYear, EmpId) values (2005, 'a')"));
     app.exec(QStringLiteral("delete from Wage"));
@@ -146,6 +148,7 @@ TEST(Compact, ReplacesTheFileWithAnEncryptedCopyKeepingEverything)
 
 TEST(Compact, FailureLeavesTheOriginal)
 {
+    SKIP_ON_SERVER();
     TestApp app;
     app.db().close();
     QFile f(app.dbPath());

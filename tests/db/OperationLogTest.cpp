@@ -2,6 +2,7 @@
 // records, and that files made before the log get it.
 
 #include "TestApp.h"
+#include "TestServer.h"
 
 #include "db/Database.h"
 #include "db/OperationLog.h"
@@ -62,6 +63,7 @@ TEST_F(OperationLog, AChangeThatRollsBackTakesItsLineWithIt)
 
 TEST_F(OperationLog, AFileMadeBeforeTheLogGetsItFromTheUpgradeOrTheFirstLine)
 {
+    SKIP_ON_SERVER(); // upgrades and replacements are the file's
     app.exec(QStringLiteral("drop table OperationLog"));
     ASSERT_TRUE(app.db().setUserVersion(3));
     // A program that writes before anyone logged in with this version (the command line).

@@ -3,6 +3,7 @@
 // keeps every row and says which months they are in.
 
 #include "TestApp.h"
+#include "TestServer.h"
 
 #include "db/Schema.h"
 #include "db/SheetKeys.h"
@@ -51,6 +52,7 @@ TEST(SheetKeys, ANewFileRefusesASecondRowAndASecondPosting)
 
 TEST(SheetKeys, AnOlderFileWithTwinsIsUpgradedKeepsThemAndSaysWhere)
 {
+    SKIP_ON_SERVER(); // upgrades and replacements are the file's
     TestApp app;
     Database &db = app.db();
     // A version 3 file, written before the keys, by two generations of March at once and a
@@ -92,6 +94,7 @@ TEST(SheetKeys, AnOlderFileWithTwinsIsUpgradedKeepsThemAndSaysWhere)
 
 TEST(SheetKeys, AClean3FileGetsBothKeysAtOnce)
 {
+    SKIP_ON_SERVER(); // upgrades and replacements are the file's
     TestApp app;
     Database &db = app.db();
     app.exec(QStringLiteral("drop index Wage_SheetRow"));
@@ -106,6 +109,7 @@ TEST(SheetKeys, AClean3FileGetsBothKeysAtOnce)
 
 TEST(SheetKeys, AFailingStepLeavesTheFileAsItWas)
 {
+    SKIP_ON_SERVER(); // upgrades and replacements are the file's
     TestApp app;
     Database &db = app.db();
     app.exec(QStringLiteral("drop index Wage_SheetRow"));

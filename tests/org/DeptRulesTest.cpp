@@ -1,5 +1,6 @@
 #include "OrgFixture.h"
 #include "TestApp.h"
+#include "TestServer.h"
 
 #include "base/MessageService.h"
 #include "base/Password.h"
@@ -217,6 +218,7 @@ TEST_F(DeptRulesTest, FailingQueriesAreReportedAndBlockDeletion)
 
 TEST_F(DeptRulesTest, ASaveIntoAFileAnotherProgramReplacedSaysWhatToDo)
 {
+    SKIP_ON_SERVER();
     // The file is compacted under the open connection, as a scheduled command-line run
     // would under a program too old to count itself among the file's users (a counted one
     // makes the compaction wait).

@@ -179,8 +179,13 @@ TEST_F(EmpRulesTest, DeleteRefusedForAnyoneOnASheetOrInTheLedger)
     EXPECT_EQ(DeleteEmp(store, messages, QStringLiteral("E2")), EmpDeleteResult::InUse);
     EXPECT_EQ(messages.boxes(), (Boxes{{Kind::Warning, EmpText::InUse}, {Kind::Warning, EmpText::InUse}}));
     EXPECT_EQ(DeleteEmp(store, messages, QStringLiteral("E3")), EmpDeleteResult::Deleted);
-    EXPECT_EQ(app.scalar(QStringLiteral("select group_concat(EmpID) from Employee")).toString(),
-              QStringLiteral("E1,E2"));
+    const auto left = app.db().query(QStringLiteral("select EmpID from Employee order by EmpID"));
+    ASSERT_TRUE(left);
+    QStringList codes;
+    for (int r = 0; r < left->rowCount(); ++r) {
+        codes << left->text(r, 0);
+    }
+    EXPECT_EQ(codes, (QStringList{QStringLiteral("E1"), QStringLiteral("E2")}));
 }
 
 TEST_F(EmpRulesTest, TransferChangesOnlyTheDepartment)

@@ -115,12 +115,10 @@ TEST_F(OrgCliTest, ListingsEscapeWhatWouldBreakTheirLines)
 
 TEST_F(OrgCliTest, AFailedWriteShowsTheEnginesWordsAfterTheProgramsOwn)
 {
-    {
-        Database db;
-        ASSERT_TRUE(db.open(app.dbPath(), DatabasePassword()));
-        ASSERT_TRUE(db.exec(QStringLiteral("create trigger refuse before insert on Department "
-                                           "begin select raise(abort, '磁盘已满'); end")));
-    }
+    ASSERT_TRUE(app.db().open(app.dbPath(), DatabasePassword()));
+    app.refuseWrites(QStringLiteral("refuse"), QStringLiteral("insert"),
+                     QStringLiteral("Department"), QStringLiteral("磁盘已满"));
+    app.db().close();
     const CliRun r = cli({"dept", "add", "0001", "财务部"});
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.err, QStringLiteral("保存失败！\n磁盘已满"));

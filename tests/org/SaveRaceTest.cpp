@@ -3,6 +3,7 @@
 // with the rule's own words and never stored beside the first.
 
 #include "TestApp.h"
+#include "TestServer.h"
 
 #include "base/MessageService.h"
 #include "base/Password.h"
@@ -58,6 +59,7 @@ protected:
 
 TEST_F(SaveRaceTest, DepartmentNameTakenMeanwhile)
 {
+    SKIP_ON_SERVER();
     Interloper interloper(
         app.db(), other, QStringLiteral("DeptName = ?"),
         QStringLiteral("insert into Department (DeptID, DeptName, DeptLevel, "
@@ -77,6 +79,7 @@ TEST_F(SaveRaceTest, DepartmentNameTakenMeanwhile)
 
 TEST_F(SaveRaceTest, DepartmentCodeTakenMeanwhileInAnotherCase)
 {
+    SKIP_ON_SERVER();
     Interloper interloper(
         app.db(), other, QStringLiteral("DeptID = ? collate FOLD and"),
         QStringLiteral("insert into Department (DeptID, DeptName, DeptLevel, "
@@ -92,6 +95,7 @@ TEST_F(SaveRaceTest, DepartmentCodeTakenMeanwhileInAnotherCase)
 
 TEST_F(SaveRaceTest, EmployeeCodeTakenMeanwhileInAnotherCase)
 {
+    SKIP_ON_SERVER();
     Interloper interloper(app.db(), other, QStringLiteral("from Employee where EmpID = ?"),
                           QStringLiteral("insert into Employee (EmpID, EmpName, DeptID) "
                                          "values ('e9', '李四', '9999')"));

@@ -235,8 +235,8 @@ TEST_F(PaymentRulesTest, AnEditChangesAmountsTypeDateAndReceiptOnly)
 
 TEST_F(PaymentRulesTest, AFailedWriteIsReportedNotPassedOff)
 {
-    app.exec(QStringLiteral("create trigger refuse before insert on TaxIncome "
-                            "begin select raise(abort, 'disk full'); end"));
+    app.refuseWrites(QStringLiteral("refuse"), QStringLiteral("insert"),
+                     QStringLiteral("TaxIncome"), QStringLiteral("disk full"));
     const auto r = add(input("其他所得", "1000"));
     EXPECT_EQ(r.check.check, PaymentCheck::SaveFailed);
     EXPECT_EQ(messages.boxes(), (QList<Box>{{Kind::Error, QStringLiteral("保存失败！")}}));
@@ -285,8 +285,8 @@ TEST_F(PaymentRulesTest, DeleteRemovesThePayment)
     EXPECT_TRUE(messages.boxes().isEmpty());
 
     const auto kept = add(input("其他所得", "1000"));
-    app.exec(QStringLiteral("create trigger keep before delete on TaxIncome "
-                            "begin select raise(abort, 'locked'); end"));
+    app.refuseWrites(QStringLiteral("keep"), QStringLiteral("delete"), QStringLiteral("TaxIncome"),
+                     QStringLiteral("locked"));
     EXPECT_FALSE(DeletePayment(store, messages, kept.id));
     EXPECT_EQ(messages.boxes(), (QList<Box>{{Kind::Error, QStringLiteral("无法删除！")}}));
 }

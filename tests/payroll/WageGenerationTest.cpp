@@ -175,8 +175,8 @@ TEST_F(Generation, AFailureLeavesTheOldDraftAsItWas)
 {
     addWageRow(db(), 2005, 3, QStringLiteral("E1"), QStringLiteral("部门一"), false,
                {{QStringLiteral("基本工资"), M("999")}});
-    app.exec(QStringLiteral("create trigger NoE2 before insert on Wage when new.EmpId = 'E2' "
-                            "begin select raise(abort, 'disk full'); end"));
+    app.refuseWrites(QStringLiteral("NoE2"), QStringLiteral("insert"), QStringLiteral("Wage"),
+                     QStringLiteral("disk full"), QStringLiteral("new.EmpId = 'E2'"));
     EXPECT_FALSE(generate(2005, 3, {1, true}, false));
     EXPECT_TRUE(messages.lastText().startsWith(QStringLiteral("工资生成失败！")));
     EXPECT_TRUE(messages.lastText().contains(QStringLiteral("disk full")));

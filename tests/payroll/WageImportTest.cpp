@@ -59,7 +59,7 @@ protected:
         return result;
     }
 
-    qint64 count(const QString &where = QStringLiteral("1"))
+    qint64 count(const QString &where = QStringLiteral("1 = 1"))
     {
         return app.scalar(QStringLiteral("SELECT count(*) FROM Wage WHERE ") + where).toLongLong();
     }
@@ -259,8 +259,8 @@ TEST_F(WageImportTest, AFailedInsertLeavesTheDraftAsItWas)
     addWage(2005, 3, Draft, QStringLiteral("E001"), 7);
     addWage(2005, 3, Draft, QStringLiteral("E002"), 8);
     // The second new row cannot be written.
-    app.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Wage WHEN NEW.EmpId = 'F003' "
-                            "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    app.refuseWrites(QStringLiteral("refuse"), QStringLiteral("insert"), QStringLiteral("Wage"),
+                     QStringLiteral("disk full"), QStringLiteral("new.EmpId = 'F003'"));
     copy(QStringLiteral("编号;工资\nE001;1\nF003;2\n"));
     const auto rows = BuildImportRows(app.db(), messages, pairs({{"编号", "人员编号"}, {"工资", "基本工资"}}));
     ASSERT_TRUE(rows);

@@ -235,8 +235,8 @@ TEST(WageItemRules, AFailedDeleteLeavesColumnSnapshotAndItem)
     app.exec(QStringLiteral("insert into WageItem (ItemYear, ItemMonth, ItemName, ItemType, "
                             "ReadOnly) values (2004, 12, '津贴', ?, 0)"),
              {kTaxable});
-    app.exec(QStringLiteral("create trigger KeepItems before delete on Dict_Item "
-                            "begin select raise(abort, 'kept'); end"));
+    app.refuseWrites(QStringLiteral("KeepItems"), QStringLiteral("delete"),
+                     QStringLiteral("Dict_Item"), QStringLiteral("kept"));
     const RdWageItem item = *itemNamed(store, QStringLiteral("津贴"));
     EXPECT_EQ(DeleteWageItem(store, messages, &item), ItemDeleteResult::Failed);
     EXPECT_TRUE(messages.lastText().startsWith(QStringLiteral("删除工资项目失败！")));

@@ -167,8 +167,8 @@ TEST_F(Posting, AMonthIsNeverPostedTwice)
 TEST_F(Posting, AFailedPostingLeavesNothingBehind)
 {
     // The second employee's ledger row cannot be written.
-    app.exec(QStringLiteral("create trigger NoE2 before insert on TaxIncome when new.EmpId = 'E2' "
-                            "begin select raise(abort, 'disk full'); end"));
+    app.refuseWrites(QStringLiteral("NoE2"), QStringLiteral("insert"), QStringLiteral("TaxIncome"),
+                     QStringLiteral("disk full"), QStringLiteral("new.EmpId = 'E2'"));
     EXPECT_FALSE(post());
     EXPECT_EQ(messages.boxes().value(0).kind, ScriptedMessageService::Kind::Error);
     EXPECT_TRUE(messages.lastText().startsWith(QStringLiteral("过账失败！")));
@@ -178,7 +178,7 @@ TEST_F(Posting, AFailedPostingLeavesNothingBehind)
     EXPECT_EQ(count("select count(*) from WageItem"), 0);
 
     // Once the cause is gone the month posts whole, once.
-    app.exec(QStringLiteral("drop trigger NoE2"));
+    app.allowWrites(QStringLiteral("NoE2"), QStringLiteral("TaxIncome"));
     messages.clear();
     ASSERT_TRUE(post()) << messages.lastText().toStdString();
     EXPECT_EQ(count("select count(*) from TaxIncome"), 3);

@@ -3,6 +3,7 @@
 // narrows by date, user and kind.
 
 #include "CliRunner.h"
+#include "TestServer.h"
 #include "TestApp.h"
 
 #include "base/AppEnv.h"
@@ -64,6 +65,7 @@ protected:
 
 TEST_F(OperationLogCli, EveryChangeFromTheCommandLineLeavesItsLine)
 {
+    SKIP_ON_SERVER(); // back pay, backup, restore and compaction are the file's
     ok({"dept", "add", "0001", "财务部"});
     ok({"dept", "add", "0002", "人事部"});
     ok({"dept", "rename", "0002", "人事处"});
@@ -178,6 +180,7 @@ TEST_F(OperationLogCli, RefusalsAndFailuresLeaveNoLine)
 
 TEST_F(OperationLogCli, RestoreKeepsTheRestoredLogAndAddsItsLine)
 {
+    SKIP_ON_SERVER(); // back pay, backup, restore and compaction are the file's
     ok({"dept", "add", "0001", "财务部"});
     ok({"backup", app.dir() + QStringLiteral("before.mdb")});
     ok({"dept", "add", "0002", "人事部"});

@@ -1,6 +1,9 @@
 #include "CliRunner.h"
 
+#include "TestServer.h"
+
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -54,6 +57,13 @@ void CliRunner::start(QProcess &p, const QStringList &args) const
     }
     // A command that unexpectedly asks reads the end of its input rather than hanging.
     p.setStandardInputFile(QProcess::nullDevice());
+    // On the server a run without --db works on the test's database, as a script that sets
+    // CORVANE_DB would.
+    if (m_db.isEmpty() && !TestServer::currentDatabase().isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("CORVANE_DB"), TestServer::currentDatabase());
+        p.setProcessEnvironment(env);
+    }
     p.start(QStringLiteral(CORVANE_CLI), all);
 }
 

@@ -65,13 +65,17 @@ bool step(const QString &db, const QStringList &args)
 
 bool MakeCompanyFile(const QString &path, int employees)
 {
+    return MakeCompany(path, path + QStringLiteral(".employees.csv"), employees);
+}
+
+bool MakeCompany(const QString &path, const QString &list, int employees)
+{
     QString csv = QStringLiteral("EmpID,EmpName,DeptID,IDCardNo\n");
     for (int i = 0; i < employees; ++i) {
         csv += QStringLiteral("E%1,员工%1,0001,1101%2\n")
                    .arg(i, 4, 10, QLatin1Char('0'))
                    .arg(i, 8, 10, QLatin1Char('0'));
     }
-    const QString list = path + QStringLiteral(".employees.csv");
     return write(list, csv) && step({}, {QStringLiteral("create-database"), path}) &&
            step(path, {QStringLiteral("dept"), QStringLiteral("add"), QStringLiteral("0001"),
                        QStringLiteral("财务部")}) &&

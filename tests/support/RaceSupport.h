@@ -28,6 +28,8 @@ void InParallel(int threads, const std::function<void(int thread)> &work);
 // A new company file made through corvane-cli: department 0001 and `employees` Chinese staff
 // E0000, E0001, … in it. False (with the reason printed) when a step failed.
 bool MakeCompanyFile(const QString &path, int employees);
+// The same on any database location (a server's URL too), the staff list written to `list`.
+bool MakeCompany(const QString &path, const QString &list, int employees);
 
 // A text file of wages for every employee of MakeCompanyFile: 基本工资 = 3000 + 10 × n for E<n>.
 QString WriteWagesFile(const QString &path, int employees);

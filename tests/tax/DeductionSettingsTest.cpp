@@ -51,8 +51,8 @@ TEST(DeductionBases, AFailingStatementLeavesEverythingAsItWas)
 {
     TestApp app;
     // The last statement of the save fails: the earlier ones must be undone too.
-    app.exec(QStringLiteral("create trigger refuse before update on TaxRate when new.EmpType = '外方' "
-                            "begin select raise(abort, 'refused'); end"));
+    app.refuseWrites(QStringLiteral("refuse"), QStringLiteral("update"), QStringLiteral("TaxRate"),
+                     QStringLiteral("refused"), QStringLiteral("new.EmpType = '外方'"));
     EXPECT_EQ(SaveDeductionBases(app.db(), {M("1600"), M("4800")}), DeductionSave::Failed);
     EXPECT_EQ(LoadDeductionBases(app.db())->chinese, M("800"));
     EXPECT_EQ(LoadDeductionBases(app.db())->foreign, M("4000"));

@@ -88,6 +88,11 @@ private slots:
             look(&w, QStringLiteral("database-setup"));
         }
         {
+            DatabaseSettingsDialog w(QStringLiteral("postgresql://clerk@db.example:5432/corvane"),
+                                     f.files, f.messages);
+            look(&w, QStringLiteral("database-setup-server"));
+        }
+        {
             ChangePasswordDialog w(f.session, QStringLiteral("admin"));
             look(&w, QStringLiteral("change-password"));
         }

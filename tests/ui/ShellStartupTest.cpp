@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -77,6 +78,48 @@ private slots:
                  QStringLiteral("sa"));
     }
 
+    void theServerChoiceSavesTheServersUrlAndReadsItBack()
+    {
+        ShellFixture f;
+        DatabaseSettingsDialog dialog(QStringLiteral("/x/Halvek.mdb"), f.files, f.messages);
+        QVERIFY(dialog.fileChoice()->isChecked());
+        QCOMPARE(dialog.fileChoice()->text(), QStringLiteral("本机数据库文件"));
+        QCOMPARE(dialog.serverChoice()->text(), QStringLiteral("PostgreSQL 服务器"));
+        QVERIFY(!dialog.hostEdit()->isVisibleTo(&dialog));
+        dialog.serverChoice()->click();
+        QVERIFY(dialog.hostEdit()->isVisibleTo(&dialog));
+        QVERIFY(!dialog.databaseEdit()->isVisibleTo(&dialog));
+        QCOMPARE(dialog.portEdit()->text(), QStringLiteral("5432"));
+        QCOMPARE(dialog.serverPasswordEdit()->echoMode(), QLineEdit::Password);
+        // Without a database name nothing is saved.
+        dialog.hostEdit()->setText(QStringLiteral("db.example"));
+        QVERIFY(!dialog.pressOk());
+        QCOMPARE(f.messages.lastText(), QStringLiteral("请输入数据库名！"));
+        QVERIFY(iniDatabase().isEmpty());
+        dialog.serverDatabaseEdit()->setText(QStringLiteral("公司 1")); // typed through an input method
+        QTest::keyClicks(dialog.serverUserEdit(), QStringLiteral("clerk"));
+        QTest::keyClicks(dialog.serverPasswordEdit(), QStringLiteral("pw"));
+        QVERIFY(dialog.pressOk());
+        QCOMPARE(iniDatabase(),
+                 QStringLiteral("postgresql://clerk@db.example:5432/%E5%85%AC%E5%8F%B8%201"));
+        QCOMPARE(ReadIniValue(QStringLiteral("Corvane.ini"), QStringLiteral("LOCAL_DB"),
+                              QStringLiteral("PASSWORD")),
+                 QStringLiteral("pw"));
+
+        // Opened again on that setting: the server's boxes, filled from the URL.
+        DatabaseSettingsDialog again(iniDatabase(), f.files, f.messages);
+        QVERIFY(again.serverChoice()->isChecked());
+        QCOMPARE(again.hostEdit()->text(), QStringLiteral("db.example"));
+        QCOMPARE(again.serverDatabaseEdit()->text(), QStringLiteral("公司 1"));
+        QCOMPARE(again.serverUserEdit()->text(), QStringLiteral("clerk"));
+        QVERIFY(again.databaseEdit()->text().isEmpty());
+        // A folder as the server is the Unix socket's.
+        again.hostEdit()->setText(QStringLiteral("/run/postgresql"));
+        again.portEdit()->clear();
+        QCOMPARE(again.serverLocation(),
+                 QStringLiteral("postgresql://clerk@/%E5%85%AC%E5%8F%B8%201?host=/run/postgresql"));
+    }
+
     void settingsThatCannotBeWrittenAreReportedAndTheDialogStays()
     {
         ShellFixture f;
@@ -108,6 +151,25 @@ private slots:
                               QStringLiteral("连接数据库失败，请重新选择数据库或者重新输入数据库用户名及口令!")}));
         QVERIFY(!rates);
         QVERIFY(!QApplication::overrideCursor());
+    }
+
+    void aServerOutOfReachSaysSoAndOffersTheSettingsDialog()
+    {
+        ShellFixture f;
+        f.session.closeDatabase();
+        // A socket folder that does not exist: libpq fails at once.
+        WriteIniString(QStringLiteral("Corvane.ini"), QStringLiteral("LOCAL_DB"), QStringLiteral("DATABASE"),
+                       QStringLiteral("postgresql:///corvane?host=") + f.app.dir() + QStringLiteral("no-socket"));
+        DialogDriver driver;
+        driver.answer = [](QDialog *d) { d->reject(); };
+        DesktopStartup startup(f.session, f.files);
+        QVERIFY(!startup.run());
+        QCOMPARE(driver.seen, QStringList{QStringLiteral("DatabaseSettingsDialog")});
+        const QStringList texts = f.messages.texts();
+        QCOMPARE(texts.size(), 2);
+        QVERIFY2(texts.first().startsWith(QStringLiteral("无法连接数据库服务器：")), qPrintable(texts.first()));
+        QVERIFY(texts.first().size() > QStringLiteral("无法连接数据库服务器：").size());
+        QCOMPARE(texts.last(), QStringLiteral("连接数据库失败，请重新选择数据库或者重新输入数据库用户名及口令!"));
     }
 
     void aFirstStartOnAnEmptyFolderMakesTheDatabaseFromTheSettingsDialog()

@@ -1,0 +1,93 @@
+#include "TestServer.h"
+
+#include <libpq-fe.h>
+
+#include <QCoreApplication>
+#include <QRandomGenerator>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString g_current;
+
+QString baseUrl()
+{
+    return qEnvironmentVariable("CORVANE_TEST_SERVER");
+}
+
+QString databaseName(const QString &url)
+{
+    return QUrl(url).path().mid(1);
+}
+
+// Runs one statement on the cluster's maintenance database.
+bool runOnServer(const QByteArray &sql)
+{
+    PGconn *conn = PQconnectdb(baseUrl().toUtf8().constData());
+    bool ok = PQstatus(conn) == CONNECTION_OK;
+    if (ok) {
+        PGresult *result = PQexec(conn, sql.constData());
+        ok = PQresultStatus(result) == PGRES_COMMAND_OK;
+        if (!ok) {
+            ADD_FAILURE() << sql.constData() << ": " << PQresultErrorMessage(result);
+        }
+        PQclear(result);
+    } else {
+        ADD_FAILURE() << "test server " << baseUrl().toStdString() << ": " << PQerrorMessage(conn);
+    }
+    PQfinish(conn);
+    return ok;
+}
+
+} // namespace
+
+namespace TestServer {
+
+bool active()
+{
+    return qEnvironmentVariable("CORVANE_TEST_ENGINE") == QLatin1String("server");
+}
+
+QString createDatabase()
+{
+    if (baseUrl().isEmpty()) {
+        ADD_FAILURE() << "CORVANE_TEST_SERVER is not set: run the tests through "
+                         "scripts/run-tests.sh";
+        return {};
+    }
+    static int counter = 0;
+    const QString name = QStringLiteral("corvane_test_%1_%2_%3")
+                             .arg(QCoreApplication::applicationPid())
+                             .arg(++counter)
+                             .arg(QRandomGenerator::global()->bounded(1000000));
+    // template0: nothing a previous test left in template1 can leak in.
+    if (!runOnServer("CREATE DATABASE " + name.toUtf8() + " TEMPLATE template0 ENCODING 'UTF8'")) {
+        return {};
+    }
+    QUrl url(baseUrl());
+    url.setPath(u'/' + name);
+    return url.toString(QUrl::FullyEncoded);
+}
+
+void dropDatabase(const QString &url)
+{
+    const QString name = databaseName(url);
+    if (name.startsWith(QLatin1String("corvane_test_"))) {
+        runOnServer("DROP DATABASE IF EXISTS " + name.toUtf8() + " WITH (FORCE)");
+    }
+}
+
+QString currentDatabase()
+{
+    return g_current;
+}
+
+void setCurrentDatabase(const QString &url)
+{
+    g_current = url;
+}
+
+} // namespace TestServer

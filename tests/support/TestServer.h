@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+// The database server the tests run on a second time. CTest registers the database tests
+// twice; the second copies carry CORVANE_TEST_ENGINE=server, and CORVANE_TEST_SERVER (set by
+// scripts/run-tests.sh, which starts a throwaway cluster) is the URL of the cluster's
+// maintenance database, through which each test gets a database of its own.
+namespace TestServer {
+
+// This run is the server's copy of the tests.
+bool active();
+
+// A new, empty database on the test server: its URL (empty on failure, which fails the test).
+QString createDatabase();
+// Removes a database createDatabase made (connections still open to it are ended).
+void dropDatabase(const QString &url);
+
+// The database the running test works on (the last one TestApp made), for command-line runs
+// that name no database: they are given it through CORVANE_DB.
+QString currentDatabase();
+void setCurrentDatabase(const QString &url);
+
+} // namespace TestServer
+
+// Leaves a test that is about the database file itself (its bytes, journal, permissions,
+// replacement) out of the server's run.
+#define SKIP_ON_SERVER()                                                                           \
+    do {                                                                                           \
+        if (TestServer::active()) {                                                                \
+            GTEST_SKIP() << "only for the database file";                                          \
+        }                                                                                          \
+    } while (false)
+
+// Leaves a test about what only the server does out of the file's run.
+#define SKIP_UNLESS_SERVER()                                                                       \
+    do {                                                                                           \
+        if (!TestServer::active()) {                                                               \
+            GTEST_SKIP() << "only for the database server";                                        \
+        }                                                                                          \
+    } while (false)
