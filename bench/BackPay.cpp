@@ -1,9 +1,12 @@
 // Back pay for a company of 100,000 staff in 200 departments, back-paid for three posted
 // months: putting the whole company on the sheet (rows and the bases of every month), reading
 // the sheet's view with its per-month tax, and posting it. Each prints its ratio to a floor
-// measured in the same run: the same rows read raw from the file.
+// measured in the same run: the same rows read raw from the file (x_floor). Posting also
+// prints its ratio to the rows it writes inserted through the raw API into a fresh file
+// (x_insert_floor: 100,000 ledger rows and 300,000 back-pay rows).
 
 #include "BenchDatabase.h"
+#include "PayrollFloors.h"
 
 #include "backpay/BackPayPosting.h"
 #include "backpay/BackPaySheet.h"
@@ -158,12 +161,32 @@ void BM_ReadView(benchmark::State &state)
 }
 BENCHMARK(BM_ReadView)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-// Posting the whole sheet. Floor: the sheet read raw.
+// What posting writes, inserted raw into fresh files: a ledger row per employee and a back-pay
+// row per employee and month.
+double rawInsertSeconds()
+{
+    bench::Company ledger(0, "floor-ledger.mdb");
+    const QString ledgerPath = ledger.db.path();
+    ledger.db.close();
+    bench::Company months(0, "floor-months.mdb");
+    const QString monthsPath = months.db.path();
+    months.db.close();
+    const double ms =
+        bench::rawInsertMs(ledgerPath, bench::kRawLedger, 8, 17, kEmployees) +
+        bench::rawInsertMs(monthsPath,
+                           "insert into ReissueMonth (CurrYear, CurrMonth, EmpId, ReissueYear, "
+                           "ReissueMonth, ReissueMoney) values (?, ?, ?, ?, ?, ?)",
+                           1, 6, kEmployees * int(kMonths.size()));
+    return ms / 1000;
+}
+
+// Posting the whole sheet. Floors: the sheet read raw, and the rows posting writes inserted raw.
 void BM_Post(benchmark::State &state)
 {
     Company &c = company();
     double job = 0;
     double floor = 0;
+    double insertFloor = 0;
     for (auto _ : state) {
         state.PauseTiming();
         c.fillSheet();
@@ -176,8 +199,14 @@ void BM_Post(benchmark::State &state)
         if (result.outcome != BackPayPostResult::Outcome::Posted) {
             qFatal("not posted: %s", qPrintable(result.error));
         }
+        state.PauseTiming();
+        insertFloor += rawInsertSeconds();
+        state.ResumeTiming();
     }
     report(state, job, floor);
+    state.counters["post_ms"] = job * 1000 / double(state.iterations());
+    state.counters["insert_floor_ms"] = insertFloor * 1000 / double(state.iterations());
+    state.counters["x_insert_floor"] = job / insertFloor;
 }
 BENCHMARK(BM_Post)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 

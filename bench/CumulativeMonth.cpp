@@ -6,19 +6,23 @@
 //
 // EditOneRow: typing one amount into a cumulative sheet of 100 and of 100,000 rows (the row
 // computed from the year read when the sheet was loaded, written, the totals moved); the two
-// should cost the same.
+// should cost the same: the larger prints its ratio to the smaller (x_100_rows).
 
 #include "PayrollCompany.h"
 #include "PayrollFloors.h"
 
+#include "payroll/WageItemRules.h"
 #include "payroll/WageSheetModel.h"
 #include "tax/TaxSettings.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kMonthEmployees = 100000;
+constexpr int kSmallSheet = 100;
 constexpr int kYear = 2026;
 using bench::Company;
 
@@ -30,7 +34,8 @@ void postEarlierMonths(Company &company, int months)
     Database &db = company.db;
     ScriptedMessageService messages;
     Transaction tx(db);
-    bool ok = ChangeTaxMethod(db, messages, TaxMethod::Cumulative) &&
+    // The item columns, as the first generation of the year would have added them.
+    bool ok = AddMissingItemColumns(db) && ChangeTaxMethod(db, messages, TaxMethod::Cumulative) &&
               LoadTodaysLawRates(db, company.rates, messages) &&
               db.exec(QStringLiteral(
                   "insert into SpecialDeduction (EmpId, Kind, MonthlyAmount, FromMonth) select "
@@ -91,6 +96,8 @@ void EditOneRow(benchmark::State &state)
     }
     const int column = model.columnOfMoney(sheet.layout().indexOf(QStringLiteral("岗位工资")));
     int i = 0;
+    QElapsedTimer timer;
+    timer.start();
     for (auto _ : state) {
         const int row = (i * 7919) % rows;
         const Money amount = Money::fromYuan(400 + i % 300);
@@ -100,11 +107,20 @@ void EditOneRow(benchmark::State &state)
         }
         ++i;
     }
+    const double us = double(timer.nsecsElapsed()) / 1e3 / double(std::max<qint64>(1, i));
+    // The sheet of 100 rows runs first: the time of one edit there, for the larger to compare.
+    static double smallSheetUs = 0;
+    if (rows == kSmallSheet) {
+        smallSheetUs = us;
+    } else if (smallSheetUs > 0) {
+        state.counters["x_100_rows"] = us / smallSheetUs;
+    }
     state.counters["rows"] = rows;
+    state.counters["edit_us"] = us;
 }
 
 } // namespace
 
 BENCHMARK(Month)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(EditOneRow)->Arg(100)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(EditOneRow)->Arg(kSmallSheet)->Arg(kMonthEmployees)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -5,7 +5,8 @@
 // (a month's or a year's wage rows summed in one column, one employee's ledger rows counted).
 //
 // Targets: the wage list, department sums and bank list of a month under 2 s each; the three
-// funds of a year under 5 s; one employee's annual tax summary under 100 ms.
+// funds of a year under 2 s; one employee's annual tax summary under 100 ms. The times are
+// wall-clock (ms); on a shared machine the CPU column tells what the query itself costs.
 
 #include "BenchDatabase.h"
 

@@ -1,9 +1,10 @@
 // Importing a month of 100,000 staff: a comma-separated file and a workbook of 100,000 rows and
 // 12 columns each, from the file to the month's draft rows in Wage, then the month computed as
-// the wage window computes it after the wizard. Target: each under 10 s, the
-// process under 500 MB. The floor, measured in the same run, is the least any import must do:
-// read the file's bytes and decode them into lines. Each benchmark prints its ratio to it
-// (x_floor) and the process's peak memory so far (peak_MB).
+// the wage window computes it after the wizard. Target: the workbook under 5 s and 300 MB. The
+// floor, measured in the same run, is the least any import must do: read the file's bytes and
+// decode them into lines. Each benchmark prints its time (import_ms, the CPU time beside it in
+// import_cpu_ms: on a shared machine the two differ), its ratio to the floor (x_floor) and the
+// peak memory of the process during the benchmark itself (peak_MB: the mark is reset before it).
 
 #include "BenchDatabase.h"
 
@@ -128,11 +129,37 @@ QList<ImportPair> pairs()
     return p;
 }
 
+// The process's peak resident memory since resetPeak(), from the kernel's mark.
 double peakMegabytes()
 {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("VmHWM:")) {
+                return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+            }
+        }
+    }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_maxrss) / 1024.0;
+}
+
+// The setup and an earlier benchmark leave their own peak: each benchmark measures from its start.
+void resetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly)) {
+        refs.write("5");
+    }
+}
+
+double cpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
 }
 
 // From importE to the month's rows, as "完成" does it, and the month computed.
@@ -161,10 +188,13 @@ void timeImport(benchmark::State &state,
 {
     Database db;
     db.open(g_setup->db, DatabasePassword());
+    resetPeak();
     double total = 0;
+    double cpu = 0;
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
+        const double cpuStart = cpuMs();
         const auto table = read();
         if (!table || table->rows.size() != std::size_t(kRows) ||
             !ImportTableStore(db).fill(*table)) {
@@ -173,7 +203,10 @@ void timeImport(benchmark::State &state,
         }
         pairAndWrite(state, db);
         total += double(t.elapsed());
+        cpu += cpuMs() - cpuStart;
     }
+    state.counters["import_ms"] = total / double(state.iterations());
+    state.counters["import_cpu_ms"] = cpu / double(state.iterations());
     state.counters["x_floor"] = total / double(state.iterations()) / g_setup->floorMs;
     state.counters["peak_MB"] = peakMegabytes();
 }

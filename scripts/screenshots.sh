@@ -27,7 +27,9 @@ CORVANE_SCREENSHOTS="$out" QT_QPA_PLATFORM=xcb \
 
 # The query windows with results, and the payroll windows (catalogue, item dialog, wage window
 # with a generated sheet, generation and posting dialogs).
-for t in WageReportWindowsTest TaxQueryWindowsTest ThreeFundWindowTest PayrollLookTest; do
+for t in WageReportWindowsTest TaxQueryWindowsTest ThreeFundWindowTest PayrollLookTest \
+    ShellStartupTest TranslationsTest TaxSettingsTest TaxCalculatorTest CumulativeWindowsTest \
+    OperationLogWindowTest; do
   CORVANE_SCREENSHOTS="$out" QT_QPA_PLATFORM=xcb \
     xvfb-run -a -s "-screen 0 1280x900x24" "build/bin/uitest_$t" -silent
 done

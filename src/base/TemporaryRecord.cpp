@@ -20,9 +20,11 @@ namespace {
 class List
 {
 public:
-    List()
+    // Only a program about to make a temporary creates the list: a program that merely
+    // looks for leftovers leaves the folder as it found it.
+    explicit List(bool create)
         : m_fd(::open(QFile::encodeName(listPath()).constData(),
-                      O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0600))
+                      O_RDWR | O_APPEND | O_CLOEXEC | (create ? O_CREAT : 0), 0600))
     {
         m_locked = m_fd >= 0 && ::flock(m_fd, LOCK_EX) == 0;
     }
@@ -83,18 +85,18 @@ private:
 
 QString listPath()
 {
-    return GetAppDir() + QStringLiteral("Temporaries.lst");
+    return GetAppDir() + QStringLiteral(".corvane-temporaries");
 }
 
 bool add(const QString &path)
 {
-    List list;
+    List list(true);
     return list.isOpen() && list.append(u'+', path);
 }
 
 void strike(const QString &path)
 {
-    List list;
+    List list(false);
     if (list.isOpen() && list.append(u'-', path)) {
         list.emptyWhenDone();
     }
@@ -102,7 +104,7 @@ void strike(const QString &path)
 
 QStringList entries()
 {
-    List list;
+    List list(false);
     return list.isOpen() ? list.live() : QStringList();
 }
 

@@ -241,6 +241,16 @@ qint64 Statement::int64(int column) const
     return sqlite3_column_int64(m_stmt, column);
 }
 
+bool Statement::isNull(int column) const
+{
+    return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
+}
+
+bool Statement::isInteger(int column) const
+{
+    return sqlite3_column_type(m_stmt, column) == SQLITE_INTEGER;
+}
+
 QByteArrayView Statement::rawText(int column) const
 {
     const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
@@ -353,7 +363,9 @@ bool Database::openFile(const QString &path, const QString &password, int flags)
         sqlite3_close(db);
         return false;
     };
-    if (sqlite3_open_v2(file.constData(), &db, flags, nullptr) != SQLITE_OK) {
+    // A connection is only ever used by the thread that opened it: the engine need not lock
+    // it on every call (a query of a million rows makes millions of them).
+    if (sqlite3_open_v2(file.constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         return failWith("无法打开文件");
     }
     // Another process may be writing (a command-line run beside the open program): wait for

@@ -42,6 +42,9 @@ public:
     QString columnName(int column) const;
     QVariant value(int column) const;
     qint64 int64(int column) const;
+    // What the engine holds in the column: NULL, or a whole number (read with int64()).
+    bool isNull(int column) const;
+    bool isInteger(int column) const;
     QString text(int column) const;
     // The column's text as the engine holds it (UTF-8), valid until the next step. For readers
     // of many rows that convert the text themselves.

@@ -58,6 +58,18 @@ std::optional<QStringList> ImportTableStore::columns()
 
 std::optional<ImportSourceTable> ImportTableStore::read(const QStringList &columns)
 {
+    ImportSourceTable table;
+    table.columns = columns;
+    const bool read = visit(columns, [&](const ImportSourceRow &row) {
+        table.rows.push_back(row);
+        return true;
+    });
+    return read ? std::optional<ImportSourceTable>(std::move(table)) : std::nullopt;
+}
+
+bool ImportTableStore::visit(const QStringList &columns,
+                             const std::function<bool(const ImportSourceRow &)> &visit)
+{
     QString select = QStringLiteral("SELECT rowid");
     for (const QString &c : columns) {
         select += QStringLiteral(", ") + QuoteIdent(c);
@@ -65,22 +77,20 @@ std::optional<ImportSourceTable> ImportTableStore::read(const QStringList &colum
     Statement st = m_db.prepare(select + QStringLiteral(" FROM ") + QuoteIdent(Table)
                                 + QStringLiteral(" ORDER BY rowid"));
     if (!st.isValid()) {
-        return std::nullopt;
+        return false;
     }
-    ImportSourceTable table;
-    table.columns = columns;
     const int width = int(columns.size());
+    ImportSourceRow row;
     while (st.next()) {
-        ImportSourceRow row;
         row.line = int(st.int64(0));
+        row.cells.clear();
         row.cells.reserve(width);
         for (int i = 0; i < width; ++i) {
             row.cells << st.text(i + 1);
         }
-        table.rows.push_back(std::move(row));
+        if (!visit(row)) {
+            return true;
+        }
     }
-    if (!st.ok()) {
-        return std::nullopt;
-    }
-    return table;
+    return st.ok();
 }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class Database;
@@ -27,6 +28,11 @@ public:
     std::optional<QStringList> columns();
     // Some columns of every row, with the row's line, in the order of the file.
     std::optional<ImportSourceTable> read(const QStringList &columns);
+    // The same rows handed to `visit` one at a time, none of them kept: a sheet of 100,000
+    // rows read whole is a second copy of the file in memory. `visit` returns false to stop
+    // there. False when the engine failed (a stop by `visit` is no failure).
+    bool visit(const QStringList &columns,
+               const std::function<bool(const ImportSourceRow &)> &visit);
 
 private:
     Database &m_db;

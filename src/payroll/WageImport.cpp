@@ -170,42 +170,50 @@ std::optional<ImportRows> BuildImportRows(Database &db, MessageService &messages
     }
 
     const auto employees = wage.employees();
-    const auto table = importTable.read(QStringList{keySource} + result.sourceColumns);
-    if (!employees || !table) {
+    if (!employees) {
         messages.showError(ImportText::QueryFailed);
         return std::nullopt;
     }
     const std::size_t width = std::size_t(result.columns.size());
     QSet<QString> seen;
     QSet<QString> repeated;
-    result.rows.reserve(table->rows.size());
-    for (const ImportSourceRow &source : table->rows) {
-        const QString key = FoldCode(source.cells.at(0).trimmed());
-        const auto employee = employees->constFind(key);
-        if (key.isEmpty() || employee == employees->cend()) {
-            ++result.unknownRows;
-            continue;
-        }
-        ImportedWageRow row;
-        row.line = source.line;
-        row.employee = *employee;
-        row.amounts.reserve(width);
-        for (std::size_t i = 0; i < width; ++i) {
-            const QString &text = source.cells.at(qsizetype(i) + 1);
-            const auto amount = TextToMoney(text.trimmed());
-            if (!amount) {
-                messages.showInfo(ImportText::NotAnAmount(source.line,
-                                                          result.sourceColumns.at(qsizetype(i)),
-                                                          text));
-                return std::nullopt;
+    bool refused = false;
+    const bool read = importTable.visit(
+        QStringList{keySource} + result.sourceColumns, [&](const ImportSourceRow &source) {
+            const QString key = FoldCode(source.cells.at(0).trimmed());
+            const auto employee = employees->constFind(key);
+            if (key.isEmpty() || employee == employees->cend()) {
+                ++result.unknownRows;
+                return true;
             }
-            row.amounts.push_back(*amount);
-        }
-        if (seen.contains(key)) {
-            repeated.insert(employee->empId);
-        }
-        seen.insert(key);
-        result.rows.push_back(std::move(row));
+            ImportedWageRow row;
+            row.line = source.line;
+            row.employee = *employee;
+            row.amounts.reserve(width);
+            for (std::size_t i = 0; i < width; ++i) {
+                const QString &text = source.cells.at(qsizetype(i) + 1);
+                const auto amount = TextToMoney(text.trimmed());
+                if (!amount) {
+                    messages.showInfo(ImportText::NotAnAmount(
+                        source.line, result.sourceColumns.at(qsizetype(i)), text));
+                    refused = true;
+                    return false;
+                }
+                row.amounts.push_back(*amount);
+            }
+            if (seen.contains(key)) {
+                repeated.insert(employee->empId);
+            }
+            seen.insert(key);
+            result.rows.push_back(std::move(row));
+            return true;
+        });
+    if (!read) {
+        messages.showError(ImportText::QueryFailed);
+        return std::nullopt;
+    }
+    if (refused) {
+        return std::nullopt;
     }
     result.duplicates = QStringList(repeated.cbegin(), repeated.cend());
     result.duplicates.sort();

@@ -111,6 +111,31 @@ QString stringItem(QXmlStreamReader &xml)
     return text;
 }
 
+// A number cell's value as the sheet shows it. A wage sheet repeats the same amounts in row
+// after row, and converting one takes far longer than finding it again.
+class NumberTexts
+{
+public:
+    QString text(const QString &value)
+    {
+        const auto known = m_texts.constFind(value);
+        if (known != m_texts.cend()) {
+            return *known;
+        }
+        bool ok = false;
+        const double number = value.toDouble(&ok);
+        const QString text = ok ? SheetNumberText(number) : value;
+        if (m_texts.size() < kKept) {
+            m_texts.insert(value, text);
+        }
+        return text;
+    }
+
+private:
+    static constexpr qsizetype kKept = 100000;
+    QHash<QString, QString> m_texts;
+};
+
 } // namespace
 
 std::unique_ptr<XlsxWorkbook> XlsxWorkbook::open(const QString &path)
@@ -229,6 +254,7 @@ std::optional<ImportSourceTable> XlsxWorkbook::readSheet(const QString &name)
                    WorkbookLimit::kSheetTags);
 
     SheetGrid grid;
+    NumberTexts numbers;
     QXmlStreamReader xml(&file);
     qint64 row = -1;
     qint64 column = -1;
@@ -248,7 +274,7 @@ std::optional<ImportSourceTable> XlsxWorkbook::readSheet(const QString &name)
             const QXmlStreamAttributes a = xml.attributes();
             const qint64 at = columnOf(a.value(QLatin1String("r")));
             column = at >= 0 ? at : column + 1;
-            const QString type = a.value(QLatin1String("t")).toString();
+            const QStringView type = a.value(QLatin1String("t"));
             QString value;
             bool hasValue = false;
             while (xml.readNextStartElement()) {
@@ -274,9 +300,7 @@ std::optional<ImportSourceTable> XlsxWorkbook::readSheet(const QString &name)
                 }
                 text = m_sharedStrings.at(index);
             } else if (type.isEmpty() || type == QLatin1String("n")) {
-                bool ok = false;
-                const double number = value.toDouble(&ok);
-                text = ok ? SheetNumberText(number) : value;
+                text = numbers.text(value);
             } else {
                 text = value; // inline strings, formula strings, booleans (1/0), errors
             }

@@ -92,6 +92,20 @@ void ResultGrid::appendRow(const QVariantList &cells)
     ++m_rows;
 }
 
+void ResultGrid::appendRow(const QStringList &texts,
+                           const std::vector<std::optional<Money>> &amounts)
+{
+    for (int t = 0; t < m_textColumns; ++t) {
+        appendText(texts.value(t));
+    }
+    for (int a = 0; a < m_moneyColumns; ++a) {
+        const std::optional<Money> amount =
+            std::size_t(a) < amounts.size() ? amounts[std::size_t(a)] : std::nullopt;
+        m_amounts.push_back(amount ? amount->raw() : kEmpty);
+    }
+    ++m_rows;
+}
+
 bool ResultGrid::appendFrom(Statement &statement)
 {
     QList<int> source;

@@ -55,6 +55,9 @@ public:
     // Appends one row: per column a text for text columns, a Money (or an invalid QVariant
     // for an empty cell) for amount columns.
     void appendRow(const QVariantList &cells);
+    // Appends one row from its texts and its amounts, each in the order of the columns of its
+    // kind (nothing for an empty amount).
+    void appendRow(const QStringList &texts, const std::vector<std::optional<Money>> &amounts);
     // Appends every remaining row of a statement whose columns are this grid's, in order.
     // False when the engine failed on the way.
     bool appendFrom(Statement &statement);

@@ -1,8 +1,10 @@
 #include "queries/ThreeFundStatistics.h"
 
+#include "base/CodeFold.h"
 #include "base/TextHelpers.h"
 #include "db/Database.h"
 #include "db/Sql.h"
+#include "queries/FundYearSums.h"
 #include "queries/QueryTexts.h"
 
 namespace ThreeFund {
@@ -76,6 +78,65 @@ void appendTotal(ResultGrid &grid)
     grid.appendRow(cells);
 }
 
+// The employees of the departments asked for, in the order of the statement, each with his
+// sums when the year has rows of his.
+bool appendFromSums(Database &db, const FundYearSums &sums, const QString &dept,
+                    const QList<ResultGrid *> &grids)
+{
+    Statement st = db.prepare(
+        QStringLiteral("select d.DeptName, e.EmpID, e.EmpName from Employee e join Department d "
+                       "on d.DeptID = e.DeptID where d.DeptName like ? escape '\\' "
+                       "order by d.DeptName") +
+        kByName + QStringLiteral(", e.EmpID, e.EmpName"));
+    if (!st.isValid() || !st.bindAll({deptPattern(dept)})) {
+        return false;
+    }
+    std::vector<std::optional<Money>> amounts(kSums);
+    while (st.next()) {
+        const int employee = st.isNull(1) ? -1 : sums.employee(FoldCode(st.text(1)));
+        if (employee < 0) {
+            continue;
+        }
+        const QStringList names{st.text(0), st.text(1), st.text(2)};
+        for (int p = 0; p < grids.size(); ++p) {
+            for (int slot = 0; slot < kSums; ++slot) {
+                amounts[std::size_t(slot)] = sums.sum(employee, p, slot);
+            }
+            grids.at(p)->appendRow(names, amounts);
+        }
+    }
+    return st.ok();
+}
+
+// The same rows summed by the engine: for values the sums in memory do not take.
+bool appendFromStatement(Database &db, int year, const QString &dept, const QStringList &funds,
+                         const QList<ResultGrid *> &grids)
+{
+    QString select = QStringLiteral("select d.DeptName, e.EmpID, e.EmpName");
+    for (int s = 0; s < funds.size() * kSums; ++s) {
+        select += QStringLiteral(", t.s%1").arg(s);
+    }
+    Statement st = db.prepare(select + perEmployee(funds) + QStringLiteral(" order by d.DeptName") +
+                              kByName + QStringLiteral(", e.EmpID, e.EmpName"));
+    if (!st.isValid() || !st.bindAll({year, deptPattern(dept)})) {
+        return false;
+    }
+    QList<QList<int>> sources;
+    for (int p = 0; p < funds.size(); ++p) {
+        QList<int> source{0, 1, 2};
+        for (int m = 0; m < kSums; ++m) {
+            source << 3 + p * kSums + m;
+        }
+        sources << source;
+    }
+    while (st.next()) {
+        for (int p = 0; p < grids.size(); ++p) {
+            grids.at(p)->appendCurrent(st, sources.at(p));
+        }
+    }
+    return st.ok();
+}
+
 } // namespace
 
 const QStringList &fundColumns()
@@ -119,32 +180,14 @@ Run run(Database &db, const QString &year, const QString &dept)
         result.refusal = QueryText::NoData;
         return result;
     }
-    QString select = QStringLiteral("select d.DeptName, e.EmpID, e.EmpName");
-    for (int s = 0; s < present.size() * kSums; ++s) {
-        select += QStringLiteral(", t.s%1").arg(s);
-    }
-    Statement st =
-        db.prepare(select + perEmployee(present) + QStringLiteral(" order by d.DeptName") +
-                   kByName + QStringLiteral(", e.EmpID, e.EmpName"));
-    if (!st.isValid() || !st.bindAll({*y, deptPattern(dept)})) {
-        result.refusal = QueryText::NoData;
-        return result;
-    }
-    QList<QList<int>> sources;
+    QList<ResultGrid *> grids;
     for (int p = 0; p < present.size(); ++p) {
-        QList<int> source{0, 1, 2};
-        for (int m = 0; m < kSums; ++m) {
-            source << 3 + p * kSums + m;
-        }
-        sources << source;
-        result.grids[fundIndex.at(p)].emplace(gridColumns());
+        grids << &result.grids[fundIndex.at(p)].emplace(gridColumns());
     }
-    while (st.next()) {
-        for (int p = 0; p < present.size(); ++p) {
-            result.grids[fundIndex.at(p)]->appendCurrent(st, sources.at(p));
-        }
-    }
-    if (!st.ok()) {
+    const auto sums = FundYearSums::read(db, *y, present);
+    const bool listed = sums ? appendFromSums(db, *sums, dept, grids)
+                             : appendFromStatement(db, *y, dept, present, grids);
+    if (!listed) {
         result.grids = {};
         result.refusal = QueryText::NoData;
         return result;

@@ -46,9 +46,10 @@ TEST(CompactSafety, AFileNamedNewdbBesideTheDatabaseIsNotItsBusiness)
     // Beside the file only its lock file (FileUseLock), which stays for good, and in this
     // folder, which is also the application folder, the (empty) list of temporaries.
     EXPECT_EQ(filesIn(app.dir()),
-              (QStringList{QStringLiteral(".Halvek.mdb.corvane.lock"), QStringLiteral("Halvek.mdb"),
-                           QStringLiteral("Temporaries.lst"), QStringLiteral("newdb.mdb")}));
-    EXPECT_EQ(ReadWholeFile(app.dir() + QStringLiteral("Temporaries.lst")), QByteArray());
+              (QStringList{QStringLiteral(".Halvek.mdb.corvane.lock"),
+                           QStringLiteral(".corvane-temporaries"), QStringLiteral("Halvek.mdb"),
+                           QStringLiteral("newdb.mdb")}));
+    EXPECT_EQ(ReadWholeFile(app.dir() + QStringLiteral(".corvane-temporaries")), QByteArray());
 }
 
 TEST(CompactSafety, ADatabaseNamedNewdbSurvivesItsCompaction)

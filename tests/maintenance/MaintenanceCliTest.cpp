@@ -77,9 +77,10 @@ TEST(MaintenanceCli, RefusalsAndFailuresSaySo)
     EXPECT_EQ(cli(app, {QStringLiteral("restore")}).code, 2);
     r = cli(app, {QStringLiteral("compact"), QStringLiteral("--db"), app.dbPath()});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_EQ(QDir(app.dir()).entryList(QDir::Files | QDir::Hidden),
-              (QStringList{QStringLiteral(".Halvek.mdb.corvane.lock"), QStringLiteral("Halvek.mdb"),
-                           QStringLiteral("junk.mdb"), QStringLiteral("Temporaries.lst")}));
+    EXPECT_EQ(QDir(app.dir()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{QStringLiteral(".Halvek.mdb.corvane.lock"),
+                           QStringLiteral(".corvane-temporaries"), QStringLiteral("Halvek.mdb"),
+                           QStringLiteral("junk.mdb")}));
 }
 
 // A database (or any file of the clerk's) named like a leftover of a run that died is no

@@ -46,6 +46,20 @@ protected:
         }
         return cells;
     }
+
+    // The rows of every tab as the fund's own statement lists them.
+    void expectSameAsStatements(const ThreeFund::Run &run)
+    {
+        for (int f = 0; f < ThreeFund::kFunds; ++f) {
+            const auto single =
+                RunGrid(db(), ThreeFund::statement(2005, {}, ThreeFund::fundColumns().at(f)));
+            ASSERT_TRUE(single && run.grids[f]);
+            ASSERT_EQ(single->rowCount(), run.grids[f]->rowCount());
+            for (int r = 0; r < single->rowCount(); ++r) {
+                EXPECT_EQ(row(*single, r), row(*run.grids[f], r));
+            }
+        }
+    }
 };
 
 TEST_F(ThreeFundTest, PerEmployeeUnderTheCurrentDepartmentWithEmptyMonths)
@@ -92,6 +106,36 @@ TEST_F(ThreeFundTest, OnePassGivesWhatEachFundsStatementGives)
                       ThreeFund::statement(2005, dept, ThreeFund::fundColumns().at(f)).sql);
         }
     }
+}
+
+// A code typed in lower case or full width in a sheet is still the employee's.
+TEST_F(ThreeFundTest, CodeSpelledOtherwiseCountsForItsEmployee)
+{
+    using QueryFixture::addWage;
+    addWage(db(), {2005, 3, "e1", "张三", "销售部", {{"养老保险金", yuan("100")}}});
+    addWage(db(), {2005, 4, "Ｅ３", "王五", "销售部北区", {{"养老保险金", yuan("30.5")}}});
+    const ThreeFund::Run run = ThreeFund::run(db(), "2005", "");
+    const ResultGrid &g = *run.grids[Pension];
+    ASSERT_EQ(g.rowCount(), 4);
+    EXPECT_EQ(row(g, 1), QStringList({"销售部", "E1", "张三"}) +
+                             months("580.00", {{1, "240.00"}, {2, "240.00"}, {3, "100.00"}}));
+    EXPECT_EQ(row(g, 2), QStringList({"销售部北区", "E3", "王五"}) +
+                             months("150.50", {{1, "120.00"}, {4, "30.50"}}));
+    expectSameAsStatements(run);
+}
+
+// Amounts the program never writes (a fraction of a ten-thousandth) are summed as the engine
+// sums them, and a year whose sums overflow is refused as before.
+TEST_F(ThreeFundTest, ValuesBeyondWholeTenThousandthsAreSummedByTheEngine)
+{
+    ASSERT_TRUE(db().exec("update Wage set 养老保险金 = 1200000.5 where EmpId = 'E3'"));
+    const ThreeFund::Run run = ThreeFund::run(db(), "2005", "");
+    ASSERT_TRUE(run.refusal.isEmpty());
+    EXPECT_EQ(row(*run.grids[Pension], 2).mid(3, 2), (QStringList{"120.00", "120.00"}));
+    expectSameAsStatements(run);
+
+    ASSERT_TRUE(db().exec("update Wage set 养老保险金 = 9223372036854775000 where EmpId = 'E1'"));
+    EXPECT_EQ(ThreeFund::run(db(), "2005", "").refusal, QueryText::NoData);
 }
 
 TEST_F(ThreeFundTest, DepartmentIsMatchedExactly)

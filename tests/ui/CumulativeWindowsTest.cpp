@@ -109,6 +109,7 @@ private slots:
         QCOMPARE(cell(m, zhang, QStringLiteral("纳税额")), QStringLiteral("945.00"));
         QAction *merge = w.action(QStringLiteral("奖金并入工资"));
         w.grid()->setCurrentIndex(m.index(zhang, bonus));
+        QVERIFY(merge->isVisible());
         QVERIFY(merge->isEnabled());
         QVERIFY(!merge->isChecked());
         merge->trigger();

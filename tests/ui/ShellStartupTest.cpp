@@ -122,8 +122,8 @@ private slots:
                 QCOMPARE(settings->databaseEdit()->text(), f.app.dbPath());
                 QCOMPARE(settings->findChild<QLabel *>(QStringLiteral("credentialsHint"))->text(),
                          QStringLiteral("用户帐号和用户口令只作记录，打开数据库不需要填写。"));
-                if (qEnvironmentVariableIsSet("CORVANE_SHOTS")) {
-                    settings->grab().save(qEnvironmentVariable("CORVANE_SHOTS") +
+                if (qEnvironmentVariableIsSet("CORVANE_SCREENSHOTS")) {
+                    settings->grab().save(qEnvironmentVariable("CORVANE_SCREENSHOTS") +
                                           QStringLiteral("/first-start.png"));
                 }
                 QTest::mouseClick(settings->createButton(), Qt::LeftButton);

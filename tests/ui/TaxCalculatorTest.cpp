@@ -61,10 +61,10 @@ private slots:
         QCOMPARE(w.resultLabel()->text(), QStringLiteral("税后收入:"));
         QVERIFY(w.taxEdit()->isReadOnly());
         QVERIFY(w.resultEdit()->isReadOnly());
-        if (qEnvironmentVariableIsSet("CORVANE_SHOTS")) {
+        if (qEnvironmentVariableIsSet("CORVANE_SCREENSHOTS")) {
             w.show();
             calculate(w, "5000");
-            w.grab().save(qEnvironmentVariable("CORVANE_SHOTS") + QStringLiteral("/calculator.png"));
+            w.grab().save(qEnvironmentVariable("CORVANE_SCREENSHOTS") + QStringLiteral("/calculator.png"));
         }
     }
 

@@ -80,13 +80,13 @@ private slots:
         QCOMPARE(d.regionEdit()->text(), QString());
         QVERIFY(!d.printRegionBox()->isChecked());
         QVERIFY(!d.regionPanel()->isEnabled());
-        if (qEnvironmentVariableIsSet("CORVANE_SHOTS")) {
+        if (qEnvironmentVariableIsSet("CORVANE_SCREENSHOTS")) {
             d.show();
-            d.grab().save(qEnvironmentVariable("CORVANE_SHOTS") + QStringLiteral("/settings1.png"));
+            d.grab().save(qEnvironmentVariable("CORVANE_SCREENSHOTS") + QStringLiteral("/settings1.png"));
             d.pages()->setCurrentIndex(1);
             d.printRegionBox()->setChecked(true);
             d.regionEdit()->setText(QStringLiteral("上海市浦东新区"));
-            d.grab().save(qEnvironmentVariable("CORVANE_SHOTS") + QStringLiteral("/settings2.png"));
+            d.grab().save(qEnvironmentVariable("CORVANE_SCREENSHOTS") + QStringLiteral("/settings2.png"));
         }
     }
 

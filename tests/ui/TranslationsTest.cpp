@@ -28,8 +28,8 @@ QStringList takeBoxButtons()
         for (QAbstractButton *b : box->buttons()) {
             texts << b->text();
         }
-        if (qEnvironmentVariableIsSet("CORVANE_SHOTS")) {
-            box->grab().save(qEnvironmentVariable("CORVANE_SHOTS") +
+        if (qEnvironmentVariableIsSet("CORVANE_SCREENSHOTS")) {
+            box->grab().save(qEnvironmentVariable("CORVANE_SCREENSHOTS") +
                              QStringLiteral("/message-box-%1.png").arg(box->windowTitle()));
         }
         box->buttons().first()->click();
@@ -85,11 +85,11 @@ private slots:
             buttons << b->text();
         }
         QCOMPARE(buttons, (QStringList{QStringLiteral("保存(&S)"), QStringLiteral("取消")}));
-        if (qEnvironmentVariableIsSet("CORVANE_SHOTS")) {
+        if (qEnvironmentVariableIsSet("CORVANE_SCREENSHOTS")) {
             dialog.resize(640, 420);
             dialog.show();
             QTest::qWait(200);
-            dialog.grab().save(qEnvironmentVariable("CORVANE_SHOTS") +
+            dialog.grab().save(qEnvironmentVariable("CORVANE_SCREENSHOTS") +
                                QStringLiteral("/file-dialog.png"));
         }
     }

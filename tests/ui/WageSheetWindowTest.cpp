@@ -95,7 +95,7 @@ QStringList captions(const WageSheetWindow &w)
 {
     QStringList out;
     for (QAction *a : w.findChild<QToolBar *>()->actions()) {
-        if (!a->isSeparator() && !a->text().isEmpty()) {
+        if (!a->isSeparator() && a->isVisible() && !a->text().isEmpty()) {
             out << a->text();
         }
     }

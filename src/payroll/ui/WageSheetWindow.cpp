@@ -123,6 +123,7 @@ void WageSheetWindow::buildUi()
     // A sheet withheld the cumulative way: the current row's bonus with the month's income.
     m_mergeBonus = bar->addAction(QStringLiteral("奖金并入工资"));
     m_mergeBonus->setCheckable(true);
+    m_mergeBonus->setVisible(false);
     connect(m_mergeBonus, &QAction::triggered, this, &WageSheetWindow::mergeBonus);
     m_actions << m_mergeBonus;
     command(QStringLiteral("年终奖筹划"), &WageSheetWindow::planBonuses);
@@ -282,6 +283,9 @@ void WageSheetWindow::showBonusWay()
     const int row = m_grid->currentIndex().row();
     const int i = m_model->sheetIndex(row);
     const bool draft = m_sheet.isCumulative() && !m_sheet.period().posted;
+    // Only a cumulative sheet knows a merged bonus: a month of the delivered way keeps its
+    // toolbar as it always was.
+    m_mergeBonus->setVisible(m_sheet.isCumulative());
     m_mergeBonus->setEnabled(draft && i >= 0);
     m_mergeBonus->setChecked(i >= 0 && m_sheet.isBonusMerged(i));
 }
