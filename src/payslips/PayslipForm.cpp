@@ -27,7 +27,9 @@ QString amountText(const std::optional<Money> &m)
 
 } // namespace
 
-PayslipForm::PayslipForm(PayslipSet set) : m_set(std::move(set))
+PayslipForm::PayslipForm(PayslipSet set)
+    : m_set(std::move(set)), m_font(FormFont(kSize)), m_headingFont(FormFont(kSize + 1, true)),
+      m_heading(m_set.company + QStringLiteral("  ") + m_set.periodText() + PayslipText::Title)
 {
     layOut();
 }
@@ -118,11 +120,11 @@ void PayslipForm::fitTitles(FormCanvas &canvas) const
 void PayslipForm::drawRow(FormCanvas &canvas, int row, double y) const
 {
     fitTitles(canvas);
+    // A hundred thousand strips make a long file: the fonts and the heading are made once.
     const Payslip &slip = m_set.slips[std::size_t(row)];
-    const QFont font = FormFont(kSize);
-    canvas.text(QRectF(0, y, kWidth, kNameLine),
-                m_set.company + QStringLiteral("  ") + m_set.periodText() + PayslipText::Title,
-                Qt::AlignLeft | Qt::AlignVCenter, FormFont(kSize + 1, true));
+    const QFont &font = m_font;
+    canvas.text(QRectF(0, y, kWidth, kNameLine), m_heading, Qt::AlignLeft | Qt::AlignVCenter,
+                m_headingFont);
     canvas.text(QRectF(0, y, kWidth, kNameLine),
                 QStringLiteral("工号：%1    姓名：%2    部门：%3")
                     .arg(slip.empId, slip.empName, slip.deptName),

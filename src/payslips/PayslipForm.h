@@ -44,5 +44,8 @@ private:
     void fitTitles(FormCanvas &canvas) const;
 
     PayslipSet m_set;
+    QFont m_font;
+    QFont m_headingFont;
+    QString m_heading;
     mutable std::vector<FittedTitle> m_titles;
 };

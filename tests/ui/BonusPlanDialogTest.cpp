@@ -152,6 +152,7 @@ private slots:
             applyEnabledAfter = d->applyButton()->isEnabled();
             d->reject();
         });
+        QVERIFY(w->action(QStringLiteral("年终奖筹划"))->isVisible()); // a cumulative sheet
         w->action(QStringLiteral("年终奖筹划"))->trigger();
         QCOMPARE(rows, (QStringList{"E1 1080.00 1430.00 单独计税 350.00 -",
                                     "E2 600.00 540.00 并入综合所得 60.00 勾选",

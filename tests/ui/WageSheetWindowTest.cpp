@@ -122,8 +122,8 @@ private slots:
         QCOMPARE(t.w.objectName(), QStringLiteral("WageSheetWindow"));
         QCOMPARE(captions(t.w),
                  (QStringList{"数据导入(&I)", "工资生成(&P)", "过账(&Z)", "一次性奖金",
-                              "奖金并入工资", "年终奖筹划", "添加临时人员", "删除临时人员",
-                              "清除草稿数据", "输出Excel", "打印工资条", "工资浏览", "关闭(&C)"}));
+                              "添加临时人员", "删除临时人员", "清除草稿数据", "输出Excel",
+                              "打印工资条", "工资浏览", "关闭(&C)"}));
         QTreeWidgetItem *root = t.w.tree()->topLevelItem(0);
         QCOMPARE(root->text(0), QStringLiteral("北方机械厂"));
         QCOMPARE(root->childCount(), 3);

@@ -127,6 +127,8 @@ void WageSheetWindow::buildUi()
     connect(m_mergeBonus, &QAction::triggered, this, &WageSheetWindow::mergeBonus);
     m_actions << m_mergeBonus;
     command(QStringLiteral("年终奖筹划"), &WageSheetWindow::planBonuses);
+    m_planBonuses = m_actions.last();
+    m_planBonuses->setVisible(false);
     command(QStringLiteral("添加临时人员"), &WageSheetWindow::addTempStaff);
     command(QStringLiteral("删除临时人员"), &WageSheetWindow::removeTempStaff);
     command(QStringLiteral("清除草稿数据"), &WageSheetWindow::clearDrafts);
@@ -286,6 +288,7 @@ void WageSheetWindow::showBonusWay()
     // Only a cumulative sheet knows a merged bonus: a month of the delivered way keeps its
     // toolbar as it always was.
     m_mergeBonus->setVisible(m_sheet.isCumulative());
+    m_planBonuses->setVisible(m_sheet.isCumulative());
     m_mergeBonus->setEnabled(draft && i >= 0);
     m_mergeBonus->setChecked(i >= 0 && m_sheet.isBonusMerged(i));
 }

@@ -118,6 +118,7 @@ private:
     QLabel *m_period = nullptr;
     QList<QAction *> m_actions;
     QAction *m_mergeBonus = nullptr;
+    QAction *m_planBonuses = nullptr; // shown, as the merge, on a cumulative sheet only
     std::unique_ptr<ProgressWindow> m_progress;
     bool m_buildingTree = false;
 };
