@@ -85,7 +85,7 @@ private:
 
 QString listPath()
 {
-    return GetAppDir() + QStringLiteral(".corvane-temporaries");
+    return GetAppDir() + QStringLiteral(".corvane.temporaries");
 }
 
 bool add(const QString &path)

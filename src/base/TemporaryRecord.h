@@ -4,7 +4,7 @@
 #include <QStringList>
 
 // The list of the temporary files this program has made and not yet put in place or removed:
-// .corvane-temporaries in the application folder (hidden: it is the program's, not the
+// .corvane.temporaries in the application folder (hidden: it is the program's, not the
 // clerk's, and exists only once a temporary has been made). A temporary is written into the
 // list before it is created and struck off once it has been renamed over its target or
 // removed, so that the clean-up after a crash (FileReplacement::RemoveLeftovers) removes only

@@ -49,9 +49,9 @@ TEST(CompactSafety, AFileNamedNewdbBesideTheDatabaseIsNotItsBusiness)
     // folder, which is also the application folder, the (empty) list of temporaries.
     EXPECT_EQ(filesIn(app.dir()),
               (QStringList{QStringLiteral(".Halvek.mdb.corvane.lock"),
-                           QStringLiteral(".corvane-temporaries"), QStringLiteral("Halvek.mdb"),
+                           QStringLiteral(".corvane.temporaries"), QStringLiteral("Halvek.mdb"),
                            QStringLiteral("newdb.mdb")}));
-    EXPECT_EQ(ReadWholeFile(app.dir() + QStringLiteral(".corvane-temporaries")), QByteArray());
+    EXPECT_EQ(ReadWholeFile(app.dir() + QStringLiteral(".corvane.temporaries")), QByteArray());
 }
 
 TEST(CompactSafety, ADatabaseNamedNewdbSurvivesItsCompaction)

@@ -79,7 +79,7 @@ TEST(MaintenanceCli, RefusalsAndFailuresSaySo)
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(QDir(app.dir()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
               (QStringList{QStringLiteral(".Halvek.mdb.corvane.lock"),
-                           QStringLiteral(".corvane-temporaries"), QStringLiteral("Halvek.mdb"),
+                           QStringLiteral(".corvane.temporaries"), QStringLiteral("Halvek.mdb"),
                            QStringLiteral("junk.mdb")}));
 }
 
