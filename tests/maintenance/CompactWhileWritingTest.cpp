@@ -11,9 +11,12 @@
 
 #include "base/Password.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <atomic>
 
@@ -34,6 +37,12 @@ TEST(CompactWhileWriting, NoWriteFailsOrIsLostWhileTheFileIsCompacted)
         SCOPED_TRACE(round);
         TestApp app;
         app.db().close();
+        // A second name keeps the original file's inode taken, so that a replacement can never
+        // be given the same number again and look like the file it replaced.
+        const QString original = app.dir() + QStringLiteral("original.link");
+        ASSERT_EQ(::link(QFile::encodeName(app.dbPath()).constData(),
+                         QFile::encodeName(original).constData()),
+                  0);
         const QString inode = FileIdentity(app.dbPath());
         std::vector<std::vector<CliRun>> writes(kWriters);
         std::vector<CliRun> compactions;

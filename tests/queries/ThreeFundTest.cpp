@@ -1,4 +1,5 @@
 #include "QueryTestBase.h"
+#include "TestServer.h"
 
 #include "queries/QueryTexts.h"
 #include "queries/ThreeFundStatistics.h"
@@ -128,6 +129,7 @@ TEST_F(ThreeFundTest, CodeSpelledOtherwiseCountsForItsEmployee)
 // sums them, and a year whose sums overflow is refused as before.
 TEST_F(ThreeFundTest, ValuesBeyondWholeTenThousandthsAreSummedByTheEngine)
 {
+    SKIP_ON_SERVER(); // the server's money columns hold whole ten-thousandths only
     ASSERT_TRUE(db().exec("update Wage set 养老保险金 = 1200000.5 where EmpId = 'E3'"));
     const ThreeFund::Run run = ThreeFund::run(db(), "2005", "");
     ASSERT_TRUE(run.refusal.isEmpty());
