@@ -9,10 +9,10 @@
 #include "base/TextHelpers.h"
 #include "db/Database.h"
 #include "db/OperationLog.h"
+#include "org/AdditionalDeductionRules.h"
+#include "org/AdditionalDeductionStore.h"
 #include "org/EmpRules.h"
 #include "org/EmployeeStore.h"
-#include "org/SpecialDeductionRules.h"
-#include "org/SpecialDeductionStore.h"
 #include "tax/TaxStatus.h"
 #include "tax/TaxTexts.h"
 
@@ -74,9 +74,11 @@ int empStatus(CliContext &ctx)
     const EmployeeRecord &e = run.employee;
     if (wanted) {
         Transaction tx(run.db);
-        if (!tx.isActive() || !EmployeeStore(run.db).setTaxStatus(e.empId, TaxStatusName(*wanted)) ||
-            !LogOperation(run.db, LogKind::EmpChanged,
-                          QStringLiteral("%1：纳税人身份 %2").arg(e.empId, TaxStatusName(*wanted))) ||
+        if (!tx.isActive() ||
+            !EmployeeStore(run.db).setTaxStatus(e.empId, TaxStatusName(*wanted)) ||
+            !LogOperation(
+                run.db, LogKind::EmpChanged,
+                QStringLiteral("%1：纳税人身份 %2").arg(e.empId, TaxStatusName(*wanted))) ||
             !tx.commit()) {
             ctx.err << run.db.failureText(EmpText::SaveFailed) << '\n';
             return 1;
@@ -90,15 +92,15 @@ int empStatus(CliContext &ctx)
 
 int listDeductions(EmpRun &run, bool csv)
 {
-    const auto entries = SpecialDeductionStore(run.db).entriesOf(run.employee.empId);
+    const auto entries = AdditionalDeductionStore(run.db).entriesOf(run.employee.empId);
     if (!entries) {
         run.ctx.err << EmpText::QueryFailed << '\n' << run.db.lastError() << '\n';
         return 1;
     }
     QList<QStringList> rows;
-    for (const SpecialDeductionEntry &e : *entries) {
-        rows << QStringList{QString::number(e.id), DeductionKindName(e.kind), FormatMoney(e.monthly),
-                            e.from.text(), e.to ? e.to->text() : QString()};
+    for (const AdditionalDeductionEntry &e : *entries) {
+        rows << QStringList{QString::number(e.id), DeductionKindName(e.kind),
+                            FormatMoney(e.monthly), e.from.text(), e.to ? e.to->text() : QString()};
     }
     CliSupport::printListing(run.ctx.out,
                              {QStringLiteral("编号"), QStringLiteral("类别"),
@@ -111,7 +113,7 @@ int listDeductions(EmpRun &run, bool csv)
 int addDeduction(EmpRun &run, const CliOptions &options, const QStringList &pos)
 {
     CliContext &ctx = run.ctx;
-    SpecialDeductionEntry entry;
+    AdditionalDeductionEntry entry;
     entry.empId = run.employee.empId;
     const auto kind = ParseDeductionKind(pos[2]);
     if (!kind) {
@@ -135,8 +137,8 @@ int addDeduction(EmpRun &run, const CliOptions &options, const QStringList &pos)
     }
     entry.from = *from;
     entry.to = to;
-    SpecialDeductionStore store(run.db);
-    if (SaveSpecialDeduction(store, run.messages, entry) != DeductionOutcome::Done) {
+    AdditionalDeductionStore store(run.db);
+    if (SaveAdditionalDeduction(store, run.messages, entry) != DeductionOutcome::Done) {
         return run.messages.exitCode();
     }
     ctx.out << "已添加专项附加扣除 " << entry.id << '\n';
@@ -150,8 +152,8 @@ int deleteDeduction(EmpRun &run, const QString &idText)
     if (!ok) {
         return CliSupport::refuse(run.ctx, DeductionText::EntryGone);
     }
-    SpecialDeductionStore store(run.db);
-    if (DeleteSpecialDeduction(store, run.messages, run.employee.empId, id) !=
+    AdditionalDeductionStore store(run.db);
+    if (DeleteAdditionalDeduction(store, run.messages, run.employee.empId, id) !=
         DeductionOutcome::Done) {
         return run.messages.exitCode();
     }
@@ -166,16 +168,17 @@ int empDeduction(CliContext &ctx)
     if (sub == QLatin1String("list")) {
         options = CliOptions({QStringLiteral("--db")}, {QStringLiteral("--csv")});
     } else if (sub == QLatin1String("add")) {
-        options = CliOptions({QStringLiteral("--db"), QStringLiteral("--from"), QStringLiteral("--to")});
+        options =
+            CliOptions({QStringLiteral("--db"), QStringLiteral("--from"), QStringLiteral("--to")});
     }
     if (!ctx.parse(options)) {
         return 2;
     }
     const QStringList pos = options.positional();
-    const bool fits = (sub == QLatin1String("list") && pos.size() == 2) ||
-                      (sub == QLatin1String("add") && pos.size() == 4 &&
-                       options.has(QStringLiteral("--from"))) ||
-                      (sub == QLatin1String("delete") && pos.size() == 3);
+    const bool fits =
+        (sub == QLatin1String("list") && pos.size() == 2) ||
+        (sub == QLatin1String("add") && pos.size() == 4 && options.has(QStringLiteral("--from"))) ||
+        (sub == QLatin1String("delete") && pos.size() == 3);
     if (!fits) {
         return ctx.usageError();
     }
@@ -215,10 +218,10 @@ int empFullYear(CliContext &ctx)
     if (const int code = run.open(options, pos[0])) {
         return code;
     }
-    SpecialDeductionStore store(run.db);
-    if (pos.size() == 3 && SetFullYearDeduction(store, run.messages, run.employee.empId, year,
-                                                answer == QLatin1String("yes")) !=
-                               DeductionOutcome::Done) {
+    AdditionalDeductionStore store(run.db);
+    if (pos.size() == 3 &&
+        SetFullYearDeduction(store, run.messages, run.employee.empId, year,
+                             answer == QLatin1String("yes")) != DeductionOutcome::Done) {
         return run.messages.exitCode();
     }
     const auto years = store.fullYearDeductionYears(run.employee.empId);

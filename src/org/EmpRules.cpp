@@ -4,8 +4,8 @@
 #include "base/SafeText.h"
 #include "db/Database.h"
 #include "db/OperationLog.h"
+#include "org/AdditionalDeductionStore.h"
 #include "org/EmployeeStore.h"
-#include "org/SpecialDeductionStore.h"
 
 namespace {
 
@@ -165,7 +165,7 @@ EmpDeleteResult DeleteEmp(EmployeeStore &store, MessageService &messages, const 
     }
     // His declared deductions go with him.
     const QString label = EmpLabel(store, empId);
-    if (!store.remove(empId) || !SpecialDeductionStore(store.database()).removeAllOf(empId) ||
+    if (!store.remove(empId) || !AdditionalDeductionStore(store.database()).removeAllOf(empId) ||
         !LogOperation(store.database(), LogKind::EmpDeleted, label) || !tx.commit()) {
         messages.showError(EmpText::DeleteFailed);
         return EmpDeleteResult::Failed;

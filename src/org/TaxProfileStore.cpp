@@ -1,14 +1,14 @@
 #include "org/TaxProfileStore.h"
 
 #include "db/Database.h"
-#include "org/SpecialDeductionStore.h"
+#include "org/AdditionalDeductionStore.h"
 
 #include <QHash>
 
 std::optional<std::vector<std::pair<QString, TaxProfile>>> TaxProfileStore::all()
 {
-    Statement st = m_db.prepare(
-        QStringLiteral("select EmpID, EmpType, TaxStatus, StartDate from Employee"));
+    Statement st =
+        m_db.prepare(QStringLiteral("select EmpID, EmpType, TaxStatus, StartDate from Employee"));
     if (!st.isValid()) {
         return std::nullopt;
     }
@@ -33,15 +33,14 @@ std::optional<std::vector<std::pair<QString, TaxProfile>>> TaxProfileStore::all(
             profiles[*it].second.fullYearDeduction << int(years.int64(1));
         }
     }
-    Statement entries = m_db.prepare(
-        QStringLiteral("select %1 from SpecialDeduction order by ID")
-            .arg(SpecialDeductionStore::entryColumns()));
+    Statement entries = m_db.prepare(QStringLiteral("select %1 from SpecialDeduction order by ID")
+                                         .arg(AdditionalDeductionStore::entryColumns()));
     if (!years.ok() || !entries.isValid()) {
         return std::nullopt;
     }
     while (entries.next()) {
         const auto it = index.constFind(entries.text(1));
-        const auto e = SpecialDeductionStore::entry(entries);
+        const auto e = AdditionalDeductionStore::entry(entries);
         if (it != index.constEnd() && e) {
             profiles[*it].second.entries << *e;
         }
@@ -66,7 +65,7 @@ std::optional<TaxProfile> TaxProfileStore::of(const QString &empId, const QStrin
         p.status = TaxStatusOf(r->text(0, 1), r->text(0, 0));
         p.startDate = QDate::fromString(r->text(0, 2), Qt::ISODate);
     }
-    SpecialDeductionStore deductions(m_db);
+    AdditionalDeductionStore deductions(m_db);
     const auto entries = deductions.entriesOf(empId);
     const auto years = deductions.fullYearDeductionYears(empId);
     if (!entries || !years) {

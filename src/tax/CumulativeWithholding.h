@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/Money.h"
-#include "tax/SpecialDeduction.h"
+#include "tax/AdditionalDeduction.h"
 #include "tax/TaxRates.h"
 #include "tax/TaxRoutines.h"
 #include "tax/TaxStatus.h"
@@ -41,9 +41,9 @@ struct YearToDate
 struct TaxProfile
 {
     TaxStatus status = TaxStatus::Resident;
-    QDate startDate;               // 入职日期; invalid: in service since before this year
-    QList<int> fullYearDeduction;  // the years with 全年6万元减除
-    QList<SpecialDeductionEntry> entries;
+    QDate startDate;              // 入职日期; invalid: in service since before this year
+    QList<int> fullYearDeduction; // the years with 全年6万元减除
+    QList<AdditionalDeductionEntry> entries;
     bool hasFullYearDeduction(int year) const { return fullYearDeduction.contains(year); }
 };
 
@@ -60,18 +60,18 @@ struct PeriodIncome
 // lists them.
 struct CumulativeFigures
 {
-    Money income;             // 累计收入
-    Money taxFree;            // 累计免税收入
-    Money baseDeduction;      // 累计减除费用
-    Money special;            // 累计专项扣除
+    Money income;                  // 累计收入
+    Money taxFree;                 // 累计免税收入
+    Money baseDeduction;           // 累计减除费用
+    Money special;                 // 累计专项扣除
     DeductionAmounts additional{}; // 累计专项附加扣除, by kind
-    Money additionalTotal;    // 累计专项附加扣除
-    Money taxable;            // 累计应纳税所得额, not below 0
-    Money rate;               // 预扣率
-    Money quickDeduct;        // 速算扣除数
-    Money tax;                // 累计应纳税额
-    Money withheld;           // 累计已预扣税额
-    Money current;            // 本期应预扣税额, not below 0
+    Money additionalTotal;         // 累计专项附加扣除
+    Money taxable;                 // 累计应纳税所得额, not below 0
+    Money rate;                    // 预扣率
+    Money quickDeduct;             // 速算扣除数
+    Money tax;                     // 累计应纳税额
+    Money withheld;                // 累计已预扣税额
+    Money current;                 // 本期应预扣税额, not below 0
     bool operator==(const CumulativeFigures &) const = default;
 };
 

@@ -5,8 +5,8 @@
 #include "base/Progress.h"
 #include "db/Database.h"
 #include "db/Sql.h"
-#include "org/SpecialDeductionRules.h"
-#include "org/SpecialDeductionStore.h"
+#include "org/AdditionalDeductionRules.h"
+#include "org/AdditionalDeductionStore.h"
 #include "payroll/WageGeneration.h"
 #include "payroll/WagePosting.h"
 #include "payroll/WageSheet.h"
@@ -14,8 +14,7 @@
 
 #include <gtest/gtest.h>
 
-CumulativeFixture::CumulativeFixture(const QDate &today)
-    : m_app(QDateTime(today, QTime(10, 0)))
+CumulativeFixture::CumulativeFixture(const QDate &today) : m_app(QDateTime(today, QTime(10, 0)))
 {
     OrgFixture::addDept(db(), QStringLiteral("0001"), QStringLiteral("技术部"));
     EXPECT_TRUE(ChangeTaxMethod(db(), m_messages, TaxMethod::Cumulative));
@@ -33,14 +32,14 @@ void CumulativeFixture::addEmployee(const QString &empId, const QString &name,
 void CumulativeFixture::declare(const QString &empId, DeductionKind kind, const char *monthly,
                                 PeriodMonth from, std::optional<PeriodMonth> to)
 {
-    SpecialDeductionEntry e;
+    AdditionalDeductionEntry e;
     e.empId = empId;
     e.kind = kind;
     e.monthly = Y(monthly);
     e.from = from;
     e.to = to;
-    SpecialDeductionStore store(db());
-    EXPECT_EQ(SaveSpecialDeduction(store, m_messages, e), DeductionOutcome::Done)
+    AdditionalDeductionStore store(db());
+    EXPECT_EQ(SaveAdditionalDeduction(store, m_messages, e), DeductionOutcome::Done)
         << m_messages.lastText().toStdString();
 }
 
@@ -76,8 +75,8 @@ bool CumulativeFixture::set(int month, const QString &empId, const QString &colu
 bool CumulativeFixture::post(int month, int year)
 {
     CountingProgress progress;
-    return PostWageSheet(db(), m_rates, m_messages,
-                         QDate(year, month, 28).toString(Qt::ISODate), year, month, 1, progress);
+    return PostWageSheet(db(), m_rates, m_messages, QDate(year, month, 28).toString(Qt::ISODate),
+                         year, month, 1, progress);
 }
 
 void CumulativeFixture::payMonth(int month, const QStringList &empIds, const char *pay,

@@ -4,7 +4,7 @@
 
 #include "base/MessageService.h"
 #include "base/Money.h"
-#include "tax/SpecialDeduction.h"
+#include "tax/AdditionalDeduction.h"
 #include "tax/TaxRates.h"
 
 #include <QString>
@@ -43,8 +43,8 @@ public:
 
     // A figure of the month's row in Wage, and the ledger's tax of a type.
     Money wage(int month, const QString &empId, const QString &column, int year = 2026);
-    Money ledgerTax(int month, const QString &empId, const QString &type = QStringLiteral("工资所得税"),
-                    int year = 2026);
+    Money ledgerTax(int month, const QString &empId,
+                    const QString &type = QStringLiteral("工资所得税"), int year = 2026);
     int ledgerRows(int month, const QString &empId, const QString &type, int year = 2026);
     QString lastError() const { return m_lastError; }
 

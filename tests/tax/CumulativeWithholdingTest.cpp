@@ -33,10 +33,10 @@ QList<Money> withholdings(int n, const PeriodIncome &pay, const TaxProfile &prof
     return out;
 }
 
-SpecialDeductionEntry entry(DeductionKind kind, const char *amount, PeriodMonth from,
-                            std::optional<PeriodMonth> to = std::nullopt)
+AdditionalDeductionEntry entry(DeductionKind kind, const char *amount, PeriodMonth from,
+                               std::optional<PeriodMonth> to = std::nullopt)
 {
-    SpecialDeductionEntry e;
+    AdditionalDeductionEntry e;
     e.kind = kind;
     e.monthly = M(amount);
     e.from = from;
@@ -67,8 +67,8 @@ TEST(CumulativeWithholding, TheIssuesExampleWithThreeThousandOfDeclarations)
     // 1,000 + 2,000 of deductions: January 17500 x 3% = 525. February 35000 does not exceed
     // 36000, so it stays at 3%: 1050 - 525 = 525 (a band applies from above its lower bound).
     // March 52500 x 10% - 2520 = 2730; less 1050 = 1680.
-    const auto months = withholdings(3, {M("30000"), M("0"), M("4500")},
-                                     twoDeclarations("1000", "2000"));
+    const auto months =
+        withholdings(3, {M("30000"), M("0"), M("4500")}, twoDeclarations("1000", "2000"));
     EXPECT_EQ(months, (QList<Money>{M("525"), M("525"), M("1680")}));
 }
 
@@ -105,8 +105,7 @@ TEST(CumulativeWithholding, AMonthOfLowerPayWithholdsNothingAndTheDifferenceWait
     EXPECT_EQ(feb.tax, M("300"));
     EXPECT_EQ(feb.current, M("0"));
     // March 20,000 again: 40000 - 15000 = 25000 x 3% = 750, less 450: 300.
-    const CumulativeFigures mar =
-        month(3, january, {M("20000"), M("0"), M("0"), M("450"), false});
+    const CumulativeFigures mar = month(3, january, {M("20000"), M("0"), M("0"), M("450"), false});
     EXPECT_EQ(mar.current, M("300"));
 }
 
@@ -118,9 +117,8 @@ TEST(CumulativeWithholding, AHireInTheYearDeductsFromHisFirstMonth)
     EXPECT_EQ(DeductionMonths(2026, 7, hired.startDate), 1);
     EXPECT_EQ(month(7, {M("12000"), M("0"), M("0")}, {}, hired).current, M("210"));
     // September: three months of deduction, 36000 - 15000 = 21000 x 3% = 630, less 420.
-    const CumulativeFigures sep =
-        month(9, {M("12000"), M("0"), M("0")}, {M("24000"), M("0"), M("0"), M("420"), false},
-              hired);
+    const CumulativeFigures sep = month(9, {M("12000"), M("0"), M("0")},
+                                        {M("24000"), M("0"), M("0"), M("420"), false}, hired);
     EXPECT_EQ(sep.baseDeduction, M("15000"));
     EXPECT_EQ(sep.current, M("210"));
     // Hired in an earlier year: every month from January.

@@ -10,8 +10,8 @@
 #include "WindowLook.h"
 
 #include "base/AppEnv.h"
+#include "org/ui/AdditionalDeductionPage.h"
 #include "org/ui/EmployeeDialog.h"
-#include "org/ui/SpecialDeductionPage.h"
 #include "payroll/CumulativeColumns.h"
 #include "payroll/WageSheetModel.h"
 #include "payroll/ui/WageSheetWindow.h"
@@ -25,10 +25,10 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
-#include <QScrollBar>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
@@ -97,7 +97,8 @@ private slots:
         // The non-resident has no year's figures: 20000 - 5000 = 15000, 20% less 1410.
         QCOMPARE(cell(m, john, QStringLiteral("累计收入")), QString());
         QCOMPARE(cell(m, john, QStringLiteral("本期应预扣税额")), QStringLiteral("1590.00"));
-        QCOMPARE(cell(m, m.totalsRow(), QStringLiteral("本期应预扣税额")), QStringLiteral("2175.00"));
+        QCOMPARE(cell(m, m.totalsRow(), QStringLiteral("本期应预扣税额")),
+                 QStringLiteral("2175.00"));
         QCOMPARE(cell(m, m.totalsRow(), QStringLiteral("预扣率")), QString());
 
         // A bonus typed, then merged from the toolbar.
@@ -138,7 +139,7 @@ private slots:
         EmployeeDialog d(f->db(), f->messages());
         QVERIFY(d.openForModify(QStringLiteral("E2")));
         QCOMPARE(d.statusCombo()->currentText(), QStringLiteral("非居民个人"));
-        SpecialDeductionPage *page = d.deductionPage();
+        AdditionalDeductionPage *page = d.deductionPage();
         d.pages()->setCurrentWidget(page);
         QCOMPARE(page->grid()->rowCount(), 0);
         page->kindBox()->setCurrentText(QStringLiteral("住房租金"));
@@ -177,15 +178,17 @@ private slots:
         f->messages().setNextAnswer(true);
         page->deleteButton()->click();
         QCOMPARE(page->grid()->rowCount(), 1);
-        QCOMPARE(f->app()
-                     .scalar(QStringLiteral("select count(*) from SpecialDeduction where EmpId = 'E2'"))
-                     .toInt(),
-                 1);
+        QCOMPARE(
+            f->app()
+                .scalar(QStringLiteral("select count(*) from SpecialDeduction where EmpId = 'E2'"))
+                .toInt(),
+            1);
         // The status is his own field: a foreigner can be a resident.
         d.pages()->setCurrentIndex(0);
         d.statusCombo()->setCurrentText(QStringLiteral("居民个人"));
         QVERIFY(d.pressOk());
-        QCOMPARE(f->app().scalar(QStringLiteral("select TaxStatus from Employee where EmpID = 'E2'"))
+        QCOMPARE(f->app()
+                     .scalar(QStringLiteral("select TaxStatus from Employee where EmpID = 'E2'"))
                      .toString(),
                  QStringLiteral("居民个人"));
     }
@@ -256,8 +259,9 @@ private slots:
         page->baseEdit()->setText(QStringLiteral("6000"));
         d.save();
         QCOMPARE(d.result(), int(QDialog::Rejected));
-        QCOMPARE(f->messages().lastText(),
-                 QStringLiteral("已有草稿中的工资数据，不能修改扣除费用！请先过账或清除草稿数据。"));
+        QCOMPARE(
+            f->messages().lastText(),
+            QStringLiteral("已有草稿中的工资数据，不能修改扣除费用！请先过账或清除草稿数据。"));
         QCOMPARE(rates.annual().baseMoney(), Money::fromYuan(5000));
         page->baseEdit()->setText(QStringLiteral("5000"));
         d.save();

@@ -2,11 +2,11 @@
 
 #include "base/AppEnv.h"
 #include "base/MessageService.h"
-#include "widgets/EditHelpers.h"
 #include "org/DepartmentStore.h"
-#include "org/ui/SpecialDeductionPage.h"
 #include "org/IdType.h"
+#include "org/ui/AdditionalDeductionPage.h"
 #include "tax/TaxStatus.h"
+#include "widgets/EditHelpers.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -21,7 +21,7 @@
 
 EmployeeDialog::EmployeeDialog(Database &db, MessageService &messages, QWidget *parent)
     : OkCancelDialog(Buttons::Horizontal, QStringLiteral("添加员工"), QStringLiteral("users"),
-                       parent),
+                     parent),
       m_store(db), m_messages(messages)
 {
     build();
@@ -37,7 +37,7 @@ void EmployeeDialog::build()
     bodyLayout->addWidget(m_pages);
     auto *page = new QWidget;
     m_pages->addTab(page, QStringLiteral("基本信息"));
-    m_deductions = new SpecialDeductionPage(m_store.database(), m_messages);
+    m_deductions = new AdditionalDeductionPage(m_store.database(), m_messages);
     m_pages->addTab(m_deductions, QStringLiteral("专项附加扣除"));
     auto *grid = new QGridLayout(page);
     grid->setContentsMargins(2, 4, 2, 4);
@@ -123,7 +123,8 @@ void EmployeeDialog::build()
     grid->setColumnMinimumWidth(3, 170);
 
     keepEnterFromSaving();
-    connect(m_type, &QComboBox::currentIndexChanged, this, &EmployeeDialog::applyNationalityDefault);
+    connect(m_type, &QComboBox::currentIndexChanged, this,
+            &EmployeeDialog::applyNationalityDefault);
     connect(m_inService, &QRadioButton::clicked, this, &EmployeeDialog::stateClicked);
     connect(m_departed, &QRadioButton::clicked, this, &EmployeeDialog::stateClicked);
 
@@ -274,15 +275,22 @@ bool EmployeeDialog::onOk()
         return true;
     }
     switch (result.focus) {
-    case EmpField::Code: m_code->setFocus(); break;
-    case EmpField::Name: m_name->setFocus(); break;
-    case EmpField::IdCard: m_idCard->setFocus(); break;
+    case EmpField::Code:
+        m_code->setFocus();
+        break;
+    case EmpField::Name:
+        m_name->setFocus();
+        break;
+    case EmpField::IdCard:
+        m_idCard->setFocus();
+        break;
     case EmpField::EndDate:
         if (m_departure->isEnabled()) {
             m_departure->setFocus();
         }
         break;
-    case EmpField::None: break;
+    case EmpField::None:
+        break;
     }
     return false;
 }

@@ -12,12 +12,12 @@ class QDateEdit;
 class QLineEdit;
 class QRadioButton;
 class QTabWidget;
-class SpecialDeductionPage;
+class AdditionalDeductionPage;
 
 // The employee dialog: a new employee of a department, or every field of an existing one
 // except its code and department, on the page "基本信息" (with 纳税人身份, which follows the
 // employee type until chosen); his declared deductions on the page "专项附加扣除", written as
-// they are entered (SpecialDeductionPage). Accepted when the row was saved.
+// they are entered (AdditionalDeductionPage). Accepted when the row was saved.
 class EmployeeDialog final : public OkCancelDialog
 {
     Q_OBJECT
@@ -47,7 +47,7 @@ public:
     QComboBox *statusCombo() const { return m_status; }
     QComboBox *idTypeCombo() const { return m_idType; }
     QTabWidget *pages() const { return m_pages; }
-    SpecialDeductionPage *deductionPage() const { return m_deductions; }
+    AdditionalDeductionPage *deductionPage() const { return m_deductions; }
 
 protected:
     bool onOk() override;
@@ -82,7 +82,7 @@ private:
     QComboBox *m_status = nullptr;
     QComboBox *m_idType = nullptr;
     QTabWidget *m_pages = nullptr;
-    SpecialDeductionPage *m_deductions = nullptr;
+    AdditionalDeductionPage *m_deductions = nullptr;
 };
 
 // Run the dialog; true when an employee was saved.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tax/SpecialDeduction.h"
+#include "tax/AdditionalDeduction.h"
 
 #include <QWidget>
 
@@ -19,11 +19,11 @@ class QTableWidget;
 // add, change, delete) and his years with 全年6万元减除. Each change is written at once, checked
 // by the rules the command line uses; a refusal names the rule and changes nothing. A new
 // employee has the page only once he is saved.
-class SpecialDeductionPage final : public QWidget
+class AdditionalDeductionPage final : public QWidget
 {
     Q_OBJECT
 public:
-    SpecialDeductionPage(Database &db, MessageService &messages, QWidget *parent = nullptr);
+    AdditionalDeductionPage(Database &db, MessageService &messages, QWidget *parent = nullptr);
 
     // The employee whose deductions are shown (his code as Employee holds it); empty: none yet.
     void setEmployee(const QString &empId, int year);
@@ -39,7 +39,7 @@ public:
     QPushButton *deleteButton() const { return m_delete; }
     QSpinBox *yearBox() const { return m_year; }
     QCheckBox *fullYearBox() const { return m_fullYear; }
-    const QList<SpecialDeductionEntry> &entries() const { return m_entries; }
+    const QList<AdditionalDeductionEntry> &entries() const { return m_entries; }
 
     // "添加", "修改" (the selected entry), "删除" (the selected entry, after the question).
     bool addEntry();
@@ -53,13 +53,13 @@ private:
     void showFullYear();
     void fullYearToggled(bool on);
     // The editor's entry; nothing (and the refusal shown) when the amount is not one.
-    std::optional<SpecialDeductionEntry> edited() const;
+    std::optional<AdditionalDeductionEntry> edited() const;
     int selectedRow() const;
 
     Database &m_db;
     MessageService &m_messages;
     QString m_empId;
-    QList<SpecialDeductionEntry> m_entries;
+    QList<AdditionalDeductionEntry> m_entries;
     QLabel *m_hint = nullptr;
     QWidget *m_content = nullptr;
     QTableWidget *m_grid = nullptr;

@@ -1,4 +1,4 @@
-#include "tax/SpecialDeduction.h"
+#include "tax/AdditionalDeduction.h"
 
 #include "base/TextHelpers.h"
 
@@ -17,9 +17,8 @@ struct KindInfo
 };
 
 const KindInfo kKinds[kDeductionKindCount] = {
-    {"子女教育", 2000, true},     {"继续教育", 400, false},
-    {"住房贷款利息", 1000, false}, {"住房租金", 1500, false},
-    {"赡养老人", 3000, false},     {"3岁以下婴幼儿照护", 2000, true},
+    {"子女教育", 2000, true},    {"继续教育", 400, false},  {"住房贷款利息", 1000, false},
+    {"住房租金", 1500, false},   {"赡养老人", 3000, false}, {"3岁以下婴幼儿照护", 2000, true},
     {"个人养老金", 1000, false},
 };
 
@@ -75,8 +74,9 @@ bool IsPerChild(DeductionKind kind)
 
 QString PeriodMonth::text() const
 {
-    return QStringLiteral("%1-%2").arg(year, 4, 10, QLatin1Char('0')).arg(month, 2, 10,
-                                                                           QLatin1Char('0'));
+    return QStringLiteral("%1-%2")
+        .arg(year, 4, 10, QLatin1Char('0'))
+        .arg(month, 2, 10, QLatin1Char('0'));
 }
 
 std::optional<PeriodMonth> PeriodMonth::parse(const QString &text)
@@ -94,13 +94,13 @@ std::optional<PeriodMonth> PeriodMonth::parse(const QString &text)
     return PeriodMonth{year, month};
 }
 
-bool SpecialDeductionEntry::inForce(int year, int month) const
+bool AdditionalDeductionEntry::inForce(int year, int month) const
 {
     const int k = PeriodMonth{year, month}.key();
     return from.key() <= k && (!to || k <= to->key());
 }
 
-bool SpecialDeductionEntry::overlaps(const SpecialDeductionEntry &other) const
+bool AdditionalDeductionEntry::overlaps(const AdditionalDeductionEntry &other) const
 {
     const int end = to ? to->key() : INT_MAX;
     const int otherEnd = other.to ? other.to->key() : INT_MAX;
@@ -116,13 +116,13 @@ Money DeductionTotal(const DeductionAmounts &amounts)
     return total;
 }
 
-DeductionAmounts CumulatedDeductions(const QList<SpecialDeductionEntry> &entries, int year,
+DeductionAmounts CumulatedDeductions(const QList<AdditionalDeductionEntry> &entries, int year,
                                      int month)
 {
     DeductionAmounts sums{};
     const int first = PeriodMonth{year, 1}.key();
     const int last = PeriodMonth{year, month}.key();
-    for (const SpecialDeductionEntry &e : entries) {
+    for (const AdditionalDeductionEntry &e : entries) {
         const int begin = std::max(first, e.from.key());
         const int end = std::min(last, e.to ? e.to->key() : last);
         if (begin <= end) {
@@ -132,8 +132,8 @@ DeductionAmounts CumulatedDeductions(const QList<SpecialDeductionEntry> &entries
     return sums;
 }
 
-DeductionCheckResult CheckSpecialDeduction(const SpecialDeductionEntry &entry,
-                                           const QList<SpecialDeductionEntry> &others)
+DeductionCheckResult CheckAdditionalDeduction(const AdditionalDeductionEntry &entry,
+                                              const QList<AdditionalDeductionEntry> &others)
 {
     const QString kind = DeductionKindName(entry.kind);
     const Money ceiling = DeductionCeiling(entry.kind);
@@ -147,7 +147,7 @@ DeductionCheckResult CheckSpecialDeduction(const SpecialDeductionEntry &entry,
     if (entry.to && entry.to->key() < entry.from.key()) {
         return refuse(DeductionCheck::ToBeforeFrom, QStringLiteral("截止月份不能早于起始月份！"));
     }
-    for (const SpecialDeductionEntry &o : others) {
+    for (const AdditionalDeductionEntry &o : others) {
         if (o.id != entry.id && isHousing(o.kind) && isHousing(entry.kind) &&
             o.kind != entry.kind && o.overlaps(entry)) {
             const PeriodMonth shared = entry.from.key() >= o.from.key() ? entry.from : o.from;
@@ -161,19 +161,19 @@ DeductionCheckResult CheckSpecialDeduction(const SpecialDeductionEntry &entry,
     }
     // The kind's entries together may not pass the ceiling in any month. The sum changes only
     // where an entry begins, so those months are the ones to look at.
-    QList<SpecialDeductionEntry> sameKind{entry};
-    for (const SpecialDeductionEntry &o : others) {
+    QList<AdditionalDeductionEntry> sameKind{entry};
+    for (const AdditionalDeductionEntry &o : others) {
         if (o.id != entry.id && o.kind == entry.kind && o.overlaps(entry)) {
             sameKind << o;
         }
     }
-    for (const SpecialDeductionEntry &start : sameKind) {
+    for (const AdditionalDeductionEntry &start : sameKind) {
         if (!start.overlaps(entry)) {
             continue;
         }
         const PeriodMonth at = start.from.key() >= entry.from.key() ? start.from : entry.from;
         Money sum;
-        for (const SpecialDeductionEntry &e : sameKind) {
+        for (const AdditionalDeductionEntry &e : sameKind) {
             if (e.inForce(at.year, at.month)) {
                 sum += e.monthly;
             }

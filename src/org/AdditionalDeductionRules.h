@@ -1,11 +1,11 @@
 #pragma once
 
-#include "tax/SpecialDeduction.h"
+#include "tax/AdditionalDeduction.h"
 
 #include <QString>
 
 class MessageService;
-class SpecialDeductionStore;
+class AdditionalDeductionStore;
 
 // Changing an employee's 专项附加扣除 and 全年6万元减除, for the employee dialog and the
 // command line alike. Each change is checked and written in one transaction, the check against
@@ -25,9 +25,10 @@ enum class DeductionOutcome { Done, Refused, Failed };
 
 // Adds the entry (id 0) or changes the employee's entry with its id. `entry.empId` is the code
 // as Employee holds it. The entry receives its id.
-DeductionOutcome SaveSpecialDeduction(SpecialDeductionStore &store, MessageService &messages,
-                                      SpecialDeductionEntry &entry);
-DeductionOutcome DeleteSpecialDeduction(SpecialDeductionStore &store, MessageService &messages,
-                                        const QString &empId, qint64 id);
-DeductionOutcome SetFullYearDeduction(SpecialDeductionStore &store, MessageService &messages,
+DeductionOutcome SaveAdditionalDeduction(AdditionalDeductionStore &store, MessageService &messages,
+                                         AdditionalDeductionEntry &entry);
+DeductionOutcome DeleteAdditionalDeduction(AdditionalDeductionStore &store,
+                                           MessageService &messages, const QString &empId,
+                                           qint64 id);
+DeductionOutcome SetFullYearDeduction(AdditionalDeductionStore &store, MessageService &messages,
                                       const QString &empId, int year, bool on);

@@ -1,16 +1,16 @@
-#include "org/SpecialDeductionRules.h"
+#include "org/AdditionalDeductionRules.h"
 
 #include "base/MessageService.h"
 #include "base/TextHelpers.h"
 #include "db/Database.h"
 #include "db/OperationLog.h"
-#include "org/SpecialDeductionStore.h"
+#include "org/AdditionalDeductionStore.h"
 
 #include <algorithm>
 
 namespace {
 
-DeductionOutcome failed(SpecialDeductionStore &store, MessageService &messages,
+DeductionOutcome failed(AdditionalDeductionStore &store, MessageService &messages,
                         const QString &text)
 {
     messages.showError(store.database().failureText(text));
@@ -19,8 +19,8 @@ DeductionOutcome failed(SpecialDeductionStore &store, MessageService &messages,
 
 } // namespace
 
-DeductionOutcome SaveSpecialDeduction(SpecialDeductionStore &store, MessageService &messages,
-                                      SpecialDeductionEntry &entry)
+DeductionOutcome SaveAdditionalDeduction(AdditionalDeductionStore &store, MessageService &messages,
+                                         AdditionalDeductionEntry &entry)
 {
     Transaction tx(store.database());
     const auto entries = tx.isActive() ? store.entriesOf(entry.empId) : std::nullopt;
@@ -35,7 +35,7 @@ DeductionOutcome SaveSpecialDeduction(SpecialDeductionStore &store, MessageServi
             return DeductionOutcome::Refused;
         }
     }
-    const DeductionCheckResult checked = CheckSpecialDeduction(entry, *entries);
+    const DeductionCheckResult checked = CheckAdditionalDeduction(entry, *entries);
     if (!checked.ok()) {
         messages.showInfo(checked.message);
         return DeductionOutcome::Refused;
@@ -53,8 +53,9 @@ DeductionOutcome SaveSpecialDeduction(SpecialDeductionStore &store, MessageServi
     return DeductionOutcome::Done;
 }
 
-DeductionOutcome DeleteSpecialDeduction(SpecialDeductionStore &store, MessageService &messages,
-                                        const QString &empId, qint64 id)
+DeductionOutcome DeleteAdditionalDeduction(AdditionalDeductionStore &store,
+                                           MessageService &messages, const QString &empId,
+                                           qint64 id)
 {
     Transaction tx(store.database());
     if (!tx.isActive()) {
@@ -74,7 +75,7 @@ DeductionOutcome DeleteSpecialDeduction(SpecialDeductionStore &store, MessageSer
     return DeductionOutcome::Done;
 }
 
-DeductionOutcome SetFullYearDeduction(SpecialDeductionStore &store, MessageService &messages,
+DeductionOutcome SetFullYearDeduction(AdditionalDeductionStore &store, MessageService &messages,
                                       const QString &empId, int year, bool on)
 {
     Transaction tx(store.database());

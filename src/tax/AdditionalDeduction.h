@@ -45,7 +45,7 @@ struct PeriodMonth
     bool operator==(const PeriodMonth &) const = default;
 };
 
-struct SpecialDeductionEntry
+struct AdditionalDeductionEntry
 {
     qint64 id = 0;
     QString empId;
@@ -55,8 +55,8 @@ struct SpecialDeductionEntry
     std::optional<PeriodMonth> to; // none: in force until further notice
     bool inForce(int year, int month) const;
     // Whether the two entries share a month.
-    bool overlaps(const SpecialDeductionEntry &other) const;
-    bool operator==(const SpecialDeductionEntry &) const = default;
+    bool overlaps(const AdditionalDeductionEntry &other) const;
+    bool operator==(const AdditionalDeductionEntry &) const = default;
 };
 
 // The year's deductions so far, by kind (indexed by DeductionKind).
@@ -66,7 +66,7 @@ Money DeductionTotal(const DeductionAmounts &amounts);
 // The entries' monthly amounts summed over every month from January through `month` of
 // `year` in which each is in force. A declaration entered late thus deducts the months it
 // covers all at once.
-DeductionAmounts CumulatedDeductions(const QList<SpecialDeductionEntry> &entries, int year,
+DeductionAmounts CumulatedDeductions(const QList<AdditionalDeductionEntry> &entries, int year,
                                      int month);
 
 // Which rule refuses an entry, checked in this order.
@@ -87,5 +87,5 @@ struct DeductionCheckResult
 
 // Checks a new or changed entry against the employee's other entries (the entry itself, by
 // its id, is not among them).
-DeductionCheckResult CheckSpecialDeduction(const SpecialDeductionEntry &entry,
-                                           const QList<SpecialDeductionEntry> &others);
+DeductionCheckResult CheckAdditionalDeduction(const AdditionalDeductionEntry &entry,
+                                              const QList<AdditionalDeductionEntry> &others);

@@ -1,4 +1,4 @@
-#include "org/SpecialDeductionStore.h"
+#include "org/AdditionalDeductionStore.h"
 
 #include "db/Database.h"
 
@@ -11,21 +11,21 @@ QVariant toMonthValue(const std::optional<PeriodMonth> &month)
 
 } // namespace
 
-const QString &SpecialDeductionStore::entryColumns()
+const QString &AdditionalDeductionStore::entryColumns()
 {
     static const QString columns =
         QStringLiteral("ID, EmpId, Kind, MonthlyAmount, FromMonth, ToMonth");
     return columns;
 }
 
-std::optional<SpecialDeductionEntry> SpecialDeductionStore::entry(const Statement &st)
+std::optional<AdditionalDeductionEntry> AdditionalDeductionStore::entry(const Statement &st)
 {
     const auto kind = ParseDeductionKind(st.text(2));
     const auto from = PeriodMonth::parse(st.text(4));
     if (!kind || !from) {
         return std::nullopt; // not written by this program: nothing to deduct from it
     }
-    SpecialDeductionEntry e;
+    AdditionalDeductionEntry e;
     e.id = st.int64(0);
     e.empId = st.text(1);
     e.kind = *kind;
@@ -35,7 +35,8 @@ std::optional<SpecialDeductionEntry> SpecialDeductionStore::entry(const Statemen
     return e;
 }
 
-std::optional<QList<SpecialDeductionEntry>> SpecialDeductionStore::entriesOf(const QString &empId)
+std::optional<QList<AdditionalDeductionEntry>>
+AdditionalDeductionStore::entriesOf(const QString &empId)
 {
     Statement st = m_db.prepare(QStringLiteral("select %1 from SpecialDeduction where EmpId = ? "
                                                "order by FromMonth, ID")
@@ -43,7 +44,7 @@ std::optional<QList<SpecialDeductionEntry>> SpecialDeductionStore::entriesOf(con
     if (!st.isValid() || !st.bindAll({empId})) {
         return std::nullopt;
     }
-    QList<SpecialDeductionEntry> entries;
+    QList<AdditionalDeductionEntry> entries;
     while (st.next()) {
         if (const auto e = entry(st)) {
             entries << *e;
@@ -55,7 +56,7 @@ std::optional<QList<SpecialDeductionEntry>> SpecialDeductionStore::entriesOf(con
     return entries;
 }
 
-bool SpecialDeductionStore::insert(SpecialDeductionEntry &entry)
+bool AdditionalDeductionStore::insert(AdditionalDeductionEntry &entry)
 {
     if (!m_db.exec(QStringLiteral("insert into SpecialDeduction (EmpId, Kind, MonthlyAmount, "
                                   "FromMonth, ToMonth) values (?, ?, ?, ?, ?)"),
@@ -67,7 +68,7 @@ bool SpecialDeductionStore::insert(SpecialDeductionEntry &entry)
     return true;
 }
 
-bool SpecialDeductionStore::update(const SpecialDeductionEntry &entry)
+bool AdditionalDeductionStore::update(const AdditionalDeductionEntry &entry)
 {
     return m_db.exec(QStringLiteral("update SpecialDeduction set Kind = ?, MonthlyAmount = ?, "
                                     "FromMonth = ?, ToMonth = ? where ID = ? and EmpId = ?"),
@@ -76,7 +77,7 @@ bool SpecialDeductionStore::update(const SpecialDeductionEntry &entry)
            m_db.changes() == 1;
 }
 
-std::optional<bool> SpecialDeductionStore::remove(const QString &empId, qint64 id)
+std::optional<bool> AdditionalDeductionStore::remove(const QString &empId, qint64 id)
 {
     if (!m_db.exec(QStringLiteral("delete from SpecialDeduction where ID = ? and EmpId = ?"),
                    {id, empId})) {
@@ -85,7 +86,7 @@ std::optional<bool> SpecialDeductionStore::remove(const QString &empId, qint64 i
     return m_db.changes() == 1;
 }
 
-std::optional<QList<int>> SpecialDeductionStore::fullYearDeductionYears(const QString &empId)
+std::optional<QList<int>> AdditionalDeductionStore::fullYearDeductionYears(const QString &empId)
 {
     const auto r = m_db.query(
         QStringLiteral("select TaxYear from FullYearDeduction where EmpId = ? order by TaxYear"),
@@ -100,7 +101,7 @@ std::optional<QList<int>> SpecialDeductionStore::fullYearDeductionYears(const QS
     return years;
 }
 
-bool SpecialDeductionStore::setFullYearDeduction(const QString &empId, int year, bool on)
+bool AdditionalDeductionStore::setFullYearDeduction(const QString &empId, int year, bool on)
 {
     if (!m_db.exec(QStringLiteral("delete from FullYearDeduction where EmpId = ? and TaxYear = ?"),
                    {empId, year})) {
@@ -111,7 +112,7 @@ bool SpecialDeductionStore::setFullYearDeduction(const QString &empId, int year,
                             {empId, year});
 }
 
-bool SpecialDeductionStore::removeAllOf(const QString &empId)
+bool AdditionalDeductionStore::removeAllOf(const QString &empId)
 {
     return m_db.exec(QStringLiteral("delete from SpecialDeduction where EmpId = ?"), {empId}) &&
            m_db.exec(QStringLiteral("delete from FullYearDeduction where EmpId = ?"), {empId});

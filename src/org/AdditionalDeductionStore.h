@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tax/SpecialDeduction.h"
+#include "tax/AdditionalDeduction.h"
 
 #include <QList>
 #include <QString>
@@ -10,22 +10,22 @@
 class Database;
 class Statement;
 
-// The SQL of an employee's 专项附加扣除 (SpecialDeduction) and of his years with 全年6万元减除
+// The SQL of an employee's 专项附加扣除 (AdditionalDeduction) and of his years with 全年6万元减除
 // (FullYearDeduction). Codes are the employee's code as Employee holds it. Every query returns
 // nothing when the engine failed.
-class SpecialDeductionStore
+class AdditionalDeductionStore
 {
 public:
-    explicit SpecialDeductionStore(Database &db) : m_db(db) {}
+    explicit AdditionalDeductionStore(Database &db) : m_db(db) {}
 
     Database &database() { return m_db; }
 
     // The employee's entries, by first month and kind.
-    std::optional<QList<SpecialDeductionEntry>> entriesOf(const QString &empId);
+    std::optional<QList<AdditionalDeductionEntry>> entriesOf(const QString &empId);
     // Writes a new entry and gives it its id.
-    bool insert(SpecialDeductionEntry &entry);
+    bool insert(AdditionalDeductionEntry &entry);
     // Kind, amount and months of the entry with that id and employee.
-    bool update(const SpecialDeductionEntry &entry);
+    bool update(const AdditionalDeductionEntry &entry);
     // False when the employee has no entry with that id; nothing when the engine failed.
     std::optional<bool> remove(const QString &empId, qint64 id);
 
@@ -38,7 +38,7 @@ public:
     // The columns an entry is read from, in the order entry() reads them.
     static const QString &entryColumns();
     // The entry of the statement's current row; nothing for a row this program did not write.
-    static std::optional<SpecialDeductionEntry> entry(const Statement &st);
+    static std::optional<AdditionalDeductionEntry> entry(const Statement &st);
 
 private:
     Database &m_db;

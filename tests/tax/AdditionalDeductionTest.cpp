@@ -1,15 +1,15 @@
 #include "TaxTestRates.h"
 
-#include "tax/SpecialDeduction.h"
+#include "tax/AdditionalDeduction.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-SpecialDeductionEntry entry(qint64 id, DeductionKind kind, const char *amount, const char *from,
-                            const char *to = nullptr)
+AdditionalDeductionEntry entry(qint64 id, DeductionKind kind, const char *amount, const char *from,
+                               const char *to = nullptr)
 {
-    SpecialDeductionEntry e;
+    AdditionalDeductionEntry e;
     e.id = id;
     e.kind = kind;
     e.monthly = M(amount);
@@ -20,11 +20,10 @@ SpecialDeductionEntry entry(qint64 id, DeductionKind kind, const char *amount, c
     return e;
 }
 
-TEST(SpecialDeduction, KindsAndCeilings)
+TEST(AdditionalDeduction, KindsAndCeilings)
 {
-    EXPECT_EQ(DeductionKindNames(),
-              (QStringList{"子女教育", "继续教育", "住房贷款利息", "住房租金", "赡养老人",
-                           "3岁以下婴幼儿照护", "个人养老金"}));
+    EXPECT_EQ(DeductionKindNames(), (QStringList{"子女教育", "继续教育", "住房贷款利息", "住房租金",
+                                                 "赡养老人", "3岁以下婴幼儿照护", "个人养老金"}));
     EXPECT_EQ(DeductionCeiling(DeductionKind::ChildEducation), M("2000"));
     EXPECT_EQ(DeductionCeiling(DeductionKind::InfantCare), M("2000"));
     EXPECT_EQ(DeductionCeiling(DeductionKind::ContinuingEducation), M("400"));
@@ -36,7 +35,7 @@ TEST(SpecialDeduction, KindsAndCeilings)
     EXPECT_FALSE(ParseDeductionKind(QStringLiteral("房租")));
 }
 
-TEST(SpecialDeduction, MonthsAreWrittenYearDashMonth)
+TEST(AdditionalDeduction, MonthsAreWrittenYearDashMonth)
 {
     EXPECT_EQ(PeriodMonth::parse(QStringLiteral("2026-03")), (PeriodMonth{2026, 3}));
     EXPECT_EQ(PeriodMonth::parse(QStringLiteral("2026-3")), (PeriodMonth{2026, 3}));
@@ -46,13 +45,13 @@ TEST(SpecialDeduction, MonthsAreWrittenYearDashMonth)
     }
 }
 
-TEST(SpecialDeduction, EntriesCountInEveryMonthTheyAreInForceUpToTheMonth)
+TEST(AdditionalDeduction, EntriesCountInEveryMonthTheyAreInForceUpToTheMonth)
 {
-    const QList<SpecialDeductionEntry> entries{
-        entry(1, DeductionKind::ChildEducation, "2000", "2025-09"),          // all of 2026
-        entry(2, DeductionKind::ChildEducation, "1000", "2026-04"),          // from April
-        entry(3, DeductionKind::HousingRent, "1500", "2025-01", "2026-02"),  // until February
-        entry(4, DeductionKind::ContinuingEducation, "400", "2027-01")};     // not yet
+    const QList<AdditionalDeductionEntry> entries{
+        entry(1, DeductionKind::ChildEducation, "2000", "2025-09"),         // all of 2026
+        entry(2, DeductionKind::ChildEducation, "1000", "2026-04"),         // from April
+        entry(3, DeductionKind::HousingRent, "1500", "2025-01", "2026-02"), // until February
+        entry(4, DeductionKind::ContinuingEducation, "400", "2027-01")};    // not yet
     const DeductionAmounts june = CumulatedDeductions(entries, 2026, 6);
     EXPECT_EQ(june[std::size_t(DeductionKind::ChildEducation)], M("15000")); // 6x2000 + 3x1000
     EXPECT_EQ(june[std::size_t(DeductionKind::HousingRent)], M("3000"));
@@ -61,68 +60,74 @@ TEST(SpecialDeduction, EntriesCountInEveryMonthTheyAreInForceUpToTheMonth)
     EXPECT_EQ(DeductionTotal(CumulatedDeductions(entries, 2026, 1)), M("3500"));
 }
 
-TEST(SpecialDeduction, EachRuleRefusesWithItsOwnWords)
+TEST(AdditionalDeduction, EachRuleRefusesWithItsOwnWords)
 {
-    const QList<SpecialDeductionEntry> none;
-    EXPECT_EQ(CheckSpecialDeduction(entry(0, DeductionKind::ElderlyCare, "0", "2026-01"), none).check,
-              DeductionCheck::AmountNotPositive);
-    const auto above = CheckSpecialDeduction(
+    const QList<AdditionalDeductionEntry> none;
+    EXPECT_EQ(
+        CheckAdditionalDeduction(entry(0, DeductionKind::ElderlyCare, "0", "2026-01"), none).check,
+        DeductionCheck::AmountNotPositive);
+    const auto above = CheckAdditionalDeduction(
         entry(0, DeductionKind::ContinuingEducation, "400.01", "2026-01"), none);
     EXPECT_EQ(above.check, DeductionCheck::AboveCeiling);
     EXPECT_EQ(above.message, QStringLiteral("继续教育每月扣除不能超过400.00元！"));
-    EXPECT_TRUE(
-        CheckSpecialDeduction(entry(0, DeductionKind::ContinuingEducation, "400", "2026-01"), none)
-            .ok());
-    EXPECT_EQ(CheckSpecialDeduction(
+    EXPECT_TRUE(CheckAdditionalDeduction(
+                    entry(0, DeductionKind::ContinuingEducation, "400", "2026-01"), none)
+                    .ok());
+    EXPECT_EQ(CheckAdditionalDeduction(
                   entry(0, DeductionKind::HousingLoan, "1000", "2026-05", "2026-04"), none)
                   .check,
               DeductionCheck::ToBeforeFrom);
 }
 
-TEST(SpecialDeduction, LoanInterestAndRentNeverShareAMonth)
+TEST(AdditionalDeduction, LoanInterestAndRentNeverShareAMonth)
 {
-    const QList<SpecialDeductionEntry> rent{
+    const QList<AdditionalDeductionEntry> rent{
         entry(1, DeductionKind::HousingRent, "1500", "2025-01", "2026-03")};
     const auto clash =
-        CheckSpecialDeduction(entry(0, DeductionKind::HousingLoan, "1000", "2026-03"), rent);
+        CheckAdditionalDeduction(entry(0, DeductionKind::HousingLoan, "1000", "2026-03"), rent);
     EXPECT_EQ(clash.check, DeductionCheck::LoanWithRent);
-    EXPECT_EQ(clash.message, QStringLiteral("住房贷款利息和住房租金不能在同一月份扣除（2026-03）！"));
+    EXPECT_EQ(clash.message,
+              QStringLiteral("住房贷款利息和住房租金不能在同一月份扣除（2026-03）！"));
     // From the month after the rent ends, the loan is fine.
     EXPECT_TRUE(
-        CheckSpecialDeduction(entry(0, DeductionKind::HousingLoan, "1000", "2026-04"), rent).ok());
+        CheckAdditionalDeduction(entry(0, DeductionKind::HousingLoan, "1000", "2026-04"), rent)
+            .ok());
     // Changing the rent entry itself is not a clash with itself.
-    EXPECT_TRUE(CheckSpecialDeduction(entry(1, DeductionKind::HousingRent, "800", "2025-01"), rent)
-                    .ok());
+    EXPECT_TRUE(
+        CheckAdditionalDeduction(entry(1, DeductionKind::HousingRent, "800", "2025-01"), rent)
+            .ok());
 }
 
-TEST(SpecialDeduction, ChildrenHaveTheirCeilingEachOtherKindsTogether)
+TEST(AdditionalDeduction, ChildrenHaveTheirCeilingEachOtherKindsTogether)
 {
-    const QList<SpecialDeductionEntry> firstChild{
+    const QList<AdditionalDeductionEntry> firstChild{
         entry(1, DeductionKind::ChildEducation, "2000", "2026-01")};
     // A second child is a second entry of up to 2,000.
-    EXPECT_TRUE(
-        CheckSpecialDeduction(entry(0, DeductionKind::ChildEducation, "2000", "2026-01"), firstChild)
-            .ok());
+    EXPECT_TRUE(CheckAdditionalDeduction(entry(0, DeductionKind::ChildEducation, "2000", "2026-01"),
+                                         firstChild)
+                    .ok());
     // Elderly care is the employee's: 2,000 and 1,500 together pass 3,000 from June.
-    const QList<SpecialDeductionEntry> elderly{
+    const QList<AdditionalDeductionEntry> elderly{
         entry(1, DeductionKind::ElderlyCare, "2000", "2026-01")};
     const auto over =
-        CheckSpecialDeduction(entry(0, DeductionKind::ElderlyCare, "1500", "2026-06"), elderly);
+        CheckAdditionalDeduction(entry(0, DeductionKind::ElderlyCare, "1500", "2026-06"), elderly);
     EXPECT_EQ(over.check, DeductionCheck::KindAboveCeiling);
     EXPECT_EQ(over.message, QStringLiteral("赡养老人在2026-06的每月扣除合计不能超过3000.00元！"));
     EXPECT_TRUE(
-        CheckSpecialDeduction(entry(0, DeductionKind::ElderlyCare, "1000", "2026-06"), elderly)
+        CheckAdditionalDeduction(entry(0, DeductionKind::ElderlyCare, "1000", "2026-06"), elderly)
             .ok());
     // An entry that ended before does not count.
-    const QList<SpecialDeductionEntry> ended{
+    const QList<AdditionalDeductionEntry> ended{
         entry(1, DeductionKind::ElderlyCare, "3000", "2025-01", "2026-05")};
     EXPECT_TRUE(
-        CheckSpecialDeduction(entry(0, DeductionKind::ElderlyCare, "3000", "2026-06"), ended).ok());
+        CheckAdditionalDeduction(entry(0, DeductionKind::ElderlyCare, "3000", "2026-06"), ended)
+            .ok());
     // An earlier entry still running when a later one starts is seen at the later start.
-    const QList<SpecialDeductionEntry> later{
+    const QList<AdditionalDeductionEntry> later{
         entry(1, DeductionKind::ElderlyCare, "2000", "2026-08")};
     EXPECT_EQ(
-        CheckSpecialDeduction(entry(0, DeductionKind::ElderlyCare, "1500", "2026-01"), later).check,
+        CheckAdditionalDeduction(entry(0, DeductionKind::ElderlyCare, "1500", "2026-01"), later)
+            .check,
         DeductionCheck::KindAboveCeiling);
 }
 

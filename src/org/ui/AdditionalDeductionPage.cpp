@@ -1,11 +1,11 @@
-#include "org/ui/SpecialDeductionPage.h"
+#include "org/ui/AdditionalDeductionPage.h"
 
 #include "base/AppEnv.h"
 #include "base/MessageService.h"
 #include "base/TextHelpers.h"
 #include "db/Database.h"
-#include "org/SpecialDeductionRules.h"
-#include "org/SpecialDeductionStore.h"
+#include "org/AdditionalDeductionRules.h"
+#include "org/AdditionalDeductionStore.h"
 #include "tax/TaxTexts.h"
 #include "widgets/EditHelpers.h"
 
@@ -36,15 +36,15 @@ PeriodMonth monthOf(const QDate &d)
 
 } // namespace
 
-SpecialDeductionPage::SpecialDeductionPage(Database &db, MessageService &messages,
-                                           QWidget *parent)
+AdditionalDeductionPage::AdditionalDeductionPage(Database &db, MessageService &messages,
+                                                 QWidget *parent)
     : QWidget(parent), m_db(db), m_messages(messages)
 {
     build();
     setEmployee(QString(), Today().year());
 }
 
-void SpecialDeductionPage::build()
+void AdditionalDeductionPage::build()
 {
     auto *layout = new QVBoxLayout(this);
     m_hint = new QLabel(QStringLiteral("保存员工后，才能录入专项附加扣除。"), this);
@@ -64,7 +64,8 @@ void SpecialDeductionPage::build()
     m_grid->verticalHeader()->hide();
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_grid->horizontalHeader()->setStretchLastSection(true);
-    connect(m_grid, &QTableWidget::itemSelectionChanged, this, &SpecialDeductionPage::showSelected);
+    connect(m_grid, &QTableWidget::itemSelectionChanged, this,
+            &AdditionalDeductionPage::showSelected);
     content->addWidget(m_grid, 1);
 
     auto *editor = new QGridLayout;
@@ -110,27 +111,27 @@ void SpecialDeductionPage::build()
         buttons->addWidget(b);
     }
     buttons->addStretch(1);
-    connect(m_add, &QPushButton::clicked, this, &SpecialDeductionPage::addEntry);
-    connect(m_change, &QPushButton::clicked, this, &SpecialDeductionPage::changeEntry);
-    connect(m_delete, &QPushButton::clicked, this, &SpecialDeductionPage::deleteEntry);
+    connect(m_add, &QPushButton::clicked, this, &AdditionalDeductionPage::addEntry);
+    connect(m_change, &QPushButton::clicked, this, &AdditionalDeductionPage::changeEntry);
+    connect(m_delete, &QPushButton::clicked, this, &AdditionalDeductionPage::deleteEntry);
     content->addLayout(buttons);
 
     auto *fullYear = new QHBoxLayout;
     m_year = new QSpinBox(m_content);
     m_year->setObjectName(QStringLiteral("spnFullYear"));
     m_year->setRange(1900, 2500);
-    m_fullYear = new QCheckBox(QStringLiteral("全年6万元减除（上年全年在本单位任职且收入不超过6万元）"),
-                               m_content);
+    m_fullYear = new QCheckBox(
+        QStringLiteral("全年6万元减除（上年全年在本单位任职且收入不超过6万元）"), m_content);
     m_fullYear->setObjectName(QStringLiteral("chkFullYear"));
-    connect(m_year, &QSpinBox::valueChanged, this, &SpecialDeductionPage::showFullYear);
-    connect(m_fullYear, &QCheckBox::clicked, this, &SpecialDeductionPage::fullYearToggled);
+    connect(m_year, &QSpinBox::valueChanged, this, &AdditionalDeductionPage::showFullYear);
+    connect(m_fullYear, &QCheckBox::clicked, this, &AdditionalDeductionPage::fullYearToggled);
     fullYear->addWidget(new QLabel(QStringLiteral("年度:"), m_content));
     fullYear->addWidget(m_year);
     fullYear->addWidget(m_fullYear, 1);
     content->addLayout(fullYear);
 }
 
-void SpecialDeductionPage::setEmployee(const QString &empId, int year)
+void AdditionalDeductionPage::setEmployee(const QString &empId, int year)
 {
     m_empId = empId;
     m_hint->setVisible(empId.isEmpty());
@@ -147,11 +148,11 @@ void SpecialDeductionPage::setEmployee(const QString &empId, int year)
     reload();
 }
 
-void SpecialDeductionPage::reload()
+void AdditionalDeductionPage::reload()
 {
     m_entries.clear();
     if (!m_empId.isEmpty()) {
-        const auto entries = SpecialDeductionStore(m_db).entriesOf(m_empId);
+        const auto entries = AdditionalDeductionStore(m_db).entriesOf(m_empId);
         if (!entries) {
             m_messages.showError(QStringLiteral("查询数据库失败！"));
         } else {
@@ -161,7 +162,7 @@ void SpecialDeductionPage::reload()
     const QSignalBlocker block(m_grid);
     m_grid->setRowCount(int(m_entries.size()));
     for (int r = 0; r < m_entries.size(); ++r) {
-        const SpecialDeductionEntry &e = m_entries[r];
+        const AdditionalDeductionEntry &e = m_entries[r];
         const QStringList cells{DeductionKindName(e.kind), FormatMoney(e.monthly), e.from.text(),
                                 e.to ? e.to->text() : QString()};
         for (int c = 0; c < cells.size(); ++c) {
@@ -175,19 +176,19 @@ void SpecialDeductionPage::reload()
     showFullYear();
 }
 
-int SpecialDeductionPage::selectedRow() const
+int AdditionalDeductionPage::selectedRow() const
 {
     const auto rows = m_grid->selectionModel()->selectedRows();
     return rows.isEmpty() ? -1 : rows.first().row();
 }
 
-void SpecialDeductionPage::showSelected()
+void AdditionalDeductionPage::showSelected()
 {
     const int r = selectedRow();
     if (r < 0 || r >= m_entries.size()) {
         return;
     }
-    const SpecialDeductionEntry &e = m_entries[r];
+    const AdditionalDeductionEntry &e = m_entries[r];
     m_kind->setCurrentIndex(int(e.kind));
     m_amount->setText(FormatMoney(e.monthly));
     m_from->setDate(firstDay(e.from));
@@ -197,7 +198,7 @@ void SpecialDeductionPage::showSelected()
     }
 }
 
-std::optional<SpecialDeductionEntry> SpecialDeductionPage::edited() const
+std::optional<AdditionalDeductionEntry> AdditionalDeductionPage::edited() const
 {
     const QString text = m_amount->text();
     if (!MoneyTextFits(text)) {
@@ -209,7 +210,7 @@ std::optional<SpecialDeductionEntry> SpecialDeductionPage::edited() const
         m_messages.showError(TaxText::notAnAmount(text));
         return std::nullopt;
     }
-    SpecialDeductionEntry e;
+    AdditionalDeductionEntry e;
     e.empId = m_empId;
     e.kind = DeductionKind(m_kind->currentIndex());
     e.monthly = RoundMoney(*amount);
@@ -220,22 +221,22 @@ std::optional<SpecialDeductionEntry> SpecialDeductionPage::edited() const
     return e;
 }
 
-bool SpecialDeductionPage::addEntry()
+bool AdditionalDeductionPage::addEntry()
 {
     auto e = edited();
     if (!e) {
         m_amount->setFocus();
         return false;
     }
-    SpecialDeductionStore store(m_db);
-    if (SaveSpecialDeduction(store, m_messages, *e) != DeductionOutcome::Done) {
+    AdditionalDeductionStore store(m_db);
+    if (SaveAdditionalDeduction(store, m_messages, *e) != DeductionOutcome::Done) {
         return false;
     }
     reload();
     return true;
 }
 
-bool SpecialDeductionPage::changeEntry()
+bool AdditionalDeductionPage::changeEntry()
 {
     const int r = selectedRow();
     if (r < 0 || r >= m_entries.size()) {
@@ -248,8 +249,8 @@ bool SpecialDeductionPage::changeEntry()
         return false;
     }
     e->id = m_entries[r].id;
-    SpecialDeductionStore store(m_db);
-    if (SaveSpecialDeduction(store, m_messages, *e) != DeductionOutcome::Done) {
+    AdditionalDeductionStore store(m_db);
+    if (SaveAdditionalDeduction(store, m_messages, *e) != DeductionOutcome::Done) {
         return false;
     }
     reload();
@@ -257,7 +258,7 @@ bool SpecialDeductionPage::changeEntry()
     return true;
 }
 
-bool SpecialDeductionPage::deleteEntry()
+bool AdditionalDeductionPage::deleteEntry()
 {
     const int r = selectedRow();
     if (r < 0 || r >= m_entries.size()) {
@@ -267,27 +268,27 @@ bool SpecialDeductionPage::deleteEntry()
     if (!m_messages.askYesNo(DeductionText::ConfirmDelete)) {
         return false;
     }
-    SpecialDeductionStore store(m_db);
-    const bool done =
-        DeleteSpecialDeduction(store, m_messages, m_empId, m_entries[r].id) == DeductionOutcome::Done;
+    AdditionalDeductionStore store(m_db);
+    const bool done = DeleteAdditionalDeduction(store, m_messages, m_empId, m_entries[r].id) ==
+                      DeductionOutcome::Done;
     reload();
     return done;
 }
 
-void SpecialDeductionPage::showFullYear()
+void AdditionalDeductionPage::showFullYear()
 {
     bool on = false;
     if (!m_empId.isEmpty()) {
-        const auto years = SpecialDeductionStore(m_db).fullYearDeductionYears(m_empId);
+        const auto years = AdditionalDeductionStore(m_db).fullYearDeductionYears(m_empId);
         on = years && years->contains(m_year->value());
     }
     const QSignalBlocker block(m_fullYear);
     m_fullYear->setChecked(on);
 }
 
-void SpecialDeductionPage::fullYearToggled(bool on)
+void AdditionalDeductionPage::fullYearToggled(bool on)
 {
-    SpecialDeductionStore store(m_db);
+    AdditionalDeductionStore store(m_db);
     SetFullYearDeduction(store, m_messages, m_empId, m_year->value(), on);
     showFullYear();
 }
