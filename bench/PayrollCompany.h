@@ -29,9 +29,12 @@ struct Company
     Database db;
     TaxRates rates;
 
-    explicit Company(int employees, const char *file = "Halvek.mdb")
+    // The database is the file `file` in a temporary folder, or, when `server` names one, that
+    // (empty) database on a server.
+    explicit Company(int employees, const char *file = "Halvek.mdb", const QString &server = {})
     {
-        const QString path = dir.path() + u'/' + QString::fromLatin1(file);
+        const QString path =
+            server.isEmpty() ? dir.path() + u'/' + QString::fromLatin1(file) : server;
         bench::createDatabase(db, path);
         ScriptedMessageService messages;
         LoadAllTaxRates(db, rates, messages);

@@ -378,6 +378,14 @@ bool Database::indexExists(const QString &index)
     return m_connection && m_connection->indexExists(index);
 }
 
+std::optional<QString> Database::rowsMark(const QString &table, const QString &where,
+                                          const QVariantList &params)
+{
+    const auto mark = scalar(m_dialect.rowsMark(table, where),
+                             m_dialect.rowsMarkParameters() ? params : QVariantList());
+    return mark ? std::optional<QString>(mark->toString()) : std::nullopt;
+}
+
 bool Database::indexIsUnique(const QString &index)
 {
     return m_connection && m_connection->indexIsUnique(index);

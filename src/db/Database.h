@@ -148,6 +148,13 @@ public:
     std::optional<QVariant> scalar(const QString &sql, const QVariantList &params = {});
     Statement prepare(const QString &sql);
 
+    // What the rows of `table` that `where` (with `params`) selects were at this moment, as
+    // a text that changes when another connection changes them (SqlDialect::rowsMark): equal
+    // marks mean nobody else wrote them in between. Taken inside a transaction after this
+    // connection's own writes, it covers those too. Nothing when it cannot be read.
+    std::optional<QString> rowsMark(const QString &table, const QString &where,
+                                    const QVariantList &params);
+
     qint64 lastInsertId() const;
     int changes() const;
 

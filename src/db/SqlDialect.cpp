@@ -45,3 +45,15 @@ QString SqlDialect::syncAutonumber(const QString &table, const QString &column) 
              QString(AsciiLower(column)).replace(u'\'', QStringLiteral("''")), QuoteIdent(column),
              QuoteIdent(table));
 }
+
+QString SqlDialect::rowsMark(const QString &table, const QString &where) const
+{
+    if (!isServer()) {
+        return QStringLiteral("pragma data_version");
+    }
+    // xmin is the transaction that wrote a row's version: a change, an insertion or (through
+    // the count) a deletion elsewhere moves the mark.
+    return QStringLiteral("select count(*) || ':' || coalesce(max(cast(cast(xmin as text) as "
+                          "bigint)), 0) from %1 where %2")
+        .arg(QuoteIdent(table), where);
+}

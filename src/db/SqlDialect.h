@@ -51,6 +51,16 @@ public:
     // written with their numbers given (a copy); nothing is needed on the file.
     QString syncAutonumber(const QString &table, const QString &column) const;
 
+    // A statement of one value that moves whenever another connection has changed the rows
+    // of `table` that `where` selects (rowsMarkParameters() says whether the statement takes
+    // the condition's parameters). The file's is its data_version: the commits of every other
+    // connection to the file, whatever they changed, and never this connection's own. The
+    // server's is the rows' count and the newest transaction that wrote one of them, which
+    // this connection's own writes move as well (take it again, inside the transaction, after
+    // writing).
+    QString rowsMark(const QString &table, const QString &where) const;
+    bool rowsMarkParameters() const { return isServer(); }
+
 private:
     Kind m_kind = Kind::File;
 };

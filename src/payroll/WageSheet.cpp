@@ -38,6 +38,11 @@ bool WageSheet::read(const WageSheetLayout &layout, const SheetPeriod &period)
 {
     close();
     WageSheetStore store(m_db);
+    // Taken before the rows: a change landing in between makes the next save read again,
+    // never go unseen.
+    m_period = period;
+    const auto mark = sheetMark();
+    m_period = {};
     auto rows = store.readRows(layout, period.year, period.month, period.run);
     const auto method = store.sheetMethod(period.year, period.month, period.run);
     if (!rows || !method) {
@@ -45,6 +50,7 @@ bool WageSheet::read(const WageSheetLayout &layout, const SheetPeriod &period)
     }
     m_layout = layout;
     m_period = period;
+    m_mark = mark;
     m_rows = std::move(*rows);
     m_writer = std::make_unique<WageRowWriter>(m_db, m_layout);
     if (*method == TaxMethod::Monthly) {
@@ -127,9 +133,12 @@ bool WageSheet::refreshDraft()
             return false;
         }
     }
-    if (!tx.commit()) {
+    // The rows were read again under the lock: the mark with these writes in it is theirs.
+    const auto mark = sheetMark();
+    if (!mark || !tx.commit()) {
         return false;
     }
+    m_mark = mark;
     m_rows = std::move(*stored);
     m_figures = std::move(figures);
     return true;
@@ -219,13 +228,20 @@ bool WageSheet::saveRow(int index, WageRow edited, WageRow *before)
     // the clerk changed here goes onto the row as it is stored now, and the row is computed
     // from that. Nothing saved elsewhere is written back over.
     Transaction tx(m_db);
+    const auto markBefore = tx.isActive() ? sheetMark() : std::nullopt;
     const auto current =
-        tx.isActive() ? WageSheetStore(m_db).readRow(m_layout, stored.wageId) : std::nullopt;
+        markBefore ? WageSheetStore(m_db).readRow(m_layout, stored.wageId) : std::nullopt;
     if (!current) {
         return fail(WageText::SaveRowFailed + u'\n' + m_db.lastError());
     }
-    if (!*current) {
-        return fail(WageText::SaveRowFailed + u'\n' + WageText::RowGone);
+    const bool changedElsewhere = *markBefore != m_mark;
+    if (!*current || (changedElsewhere && columnsChangedElsewhere())) {
+        if (m_savingAgain) {
+            return fail(WageText::SaveRowFailed + u'\n' + WageText::RowGone);
+        }
+        // Made again elsewhere: nothing is written over what is there now.
+        tx.rollback();
+        return saveIntoSheetReadAgain(stored, edited, before);
     }
     WageRow merged = std::move(**current);
     if (merged.isPosted()) {
@@ -252,7 +268,9 @@ bool WageSheet::saveRow(int index, WageRow edited, WageRow *before)
     } else if (!ComputeWageRow(m_layout, m_rates, merged)) {
         return fail(MissingRatesMessage(merged.empType(), m_rates));
     }
-    if (!m_writer->update(merged) || !tx.commit()) {
+    // The mark with this write in it, taken while nobody else can write.
+    const auto markAfter = m_writer->update(merged) ? sheetMark() : std::nullopt;
+    if (!markAfter || !tx.commit()) {
         return fail(WageText::SaveRowFailed + u'\n' + m_db.lastError());
     }
     if (before) {
@@ -262,7 +280,77 @@ bool WageSheet::saveRow(int index, WageRow edited, WageRow *before)
     if (isCumulative()) {
         m_figures[std::size_t(index)] = figures;
     }
+    m_mark = markAfter;
+    if (changedElsewhere) {
+        // Other rows moved elsewhere: the sheet shows them, and its totals, as stored.
+        const SheetPeriod period = m_period;
+        m_reloaded = true;
+        if (!load(period.year, period.month, period.run)) {
+            return false;
+        }
+    }
     return true;
+}
+
+std::optional<QString> WageSheet::sheetMark()
+{
+    return m_db.rowsMark(QStringLiteral("Wage"),
+                         QStringLiteral("WageYear = ? and WageMonth = ? and WageTimes = ?"),
+                         {m_period.year, m_period.month, m_period.run});
+}
+
+bool WageSheet::columnsChangedElsewhere()
+{
+    const auto items = WageItemStore(m_db).itemsInUse();
+    if (!items) {
+        return false; // the save goes on with the columns it has; the row says the rest
+    }
+    const WageSheetLayout now(*items);
+    if (!(now == m_layout)) {
+        return true;
+    }
+    for (int c = 0; c < m_layout.columnCount(); ++c) {
+        if (now.group(c) != m_layout.group(c)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool WageSheet::saveIntoSheetReadAgain(const WageRow &stored, const WageRow &edited,
+                                       WageRow *before)
+{
+    // What the clerk typed, by column name: the columns' places may have moved.
+    QList<std::pair<QString, Money>> typed;
+    for (int c = 0; c < m_layout.columnCount(); ++c) {
+        if (m_layout.isEditable(c) && edited.amount(c) != stored.amount(c)) {
+            typed.append({m_layout.name(c), edited.amount(c)});
+        }
+    }
+    const QString empId = stored.empId();
+    const SheetPeriod period = m_period;
+    m_reloaded = true;
+    if (!load(period.year, period.month, period.run)) {
+        return false;
+    }
+    const int i = findEmployee(empId);
+    if (i < 0) {
+        return fail(WageText::SaveRowFailed + u'\n' + WageText::RowGone);
+    }
+    WageRow again = row(i);
+    for (const auto &[name, amount] : typed) {
+        const int c = m_layout.indexOf(name);
+        if (c < 0 || !isEditable(i, c)) {
+            return m_period.posted || row(i).isPosted()
+                       ? refuse(WageText::NoChangeToPosted)
+                       : fail(WageText::SaveRowFailed + u'\n' + WageText::RowGone);
+        }
+        again.setAmount(c, amount);
+    }
+    m_savingAgain = true;
+    const bool saved = saveRow(i, std::move(again), before);
+    m_savingAgain = false;
+    return saved;
 }
 
 const WithholdingFigures *WageSheet::withholdingOf(int index) const
@@ -304,7 +392,8 @@ bool WageSheet::setBonusMerged(MessageService &messages, int index, bool merged)
     const qint64 wageId = row(index).wageId;
     Transaction tx(m_db);
     WageSheetStore store(m_db);
-    const auto current = tx.isActive() ? store.readRow(m_layout, wageId) : std::nullopt;
+    const auto markBefore = tx.isActive() ? sheetMark() : std::nullopt;
+    const auto current = markBefore ? store.readRow(m_layout, wageId) : std::nullopt;
     if (!current || !*current) {
         messages.showError(WageText::SaveRowFailed + u'\n' +
                            (current ? WageText::RowGone : m_db.lastError()));
@@ -325,8 +414,9 @@ bool WageSheet::setBonusMerged(MessageService &messages, int index, bool merged)
         return false;
     }
     m_lastError.clear();
+    std::optional<QString> markAfter;
     if (!compute(edited, &figures) || !store.setBonusMerged(wageId, merged) ||
-        !m_writer->update(edited) || !tx.commit()) {
+        !m_writer->update(edited) || !(markAfter = sheetMark()) || !tx.commit()) {
         m_withholding.setMerged(wageId, !merged);
         messages.showError(m_lastError.isEmpty() ? m_db.failureText(WageText::SaveRowFailed)
                                                  : m_lastError);
@@ -334,7 +424,17 @@ bool WageSheet::setBonusMerged(MessageService &messages, int index, bool merged)
     }
     m_rows[std::size_t(index)] = std::move(edited);
     m_figures[std::size_t(index)] = figures;
+    keepOwnMark(markBefore, markAfter);
     return true;
+}
+
+void WageSheet::keepOwnMark(const std::optional<QString> &before,
+                            const std::optional<QString> &after)
+{
+    // Only this program's write lies between the two: the sheet is still as it knows it.
+    if (before && after && before == m_mark) {
+        m_mark = after;
+    }
 }
 
 bool WageSheet::setAmount(int index, int column, Money value, WageRow *before)
@@ -364,7 +464,8 @@ bool WageSheet::addTempEmployee(MessageService &messages, const RdEmployee &emp)
         return false;
     }
     Transaction tx(m_db);
-    const auto posted = tx.isActive()
+    const auto markBefore = tx.isActive() ? sheetMark() : std::nullopt;
+    const auto posted = markBefore
                             ? WageSheetStore(m_db).isMonthPosted(m_period.year, m_period.month)
                             : std::nullopt;
     if (!posted) {
@@ -405,7 +506,8 @@ bool WageSheet::addTempEmployee(MessageService &messages, const RdEmployee &emp)
         messages.showError(m_lastError);
         return false;
     }
-    if (!m_writer->insert(row) || !tx.commit()) {
+    std::optional<QString> markAfter;
+    if (!m_writer->insert(row) || !(markAfter = sheetMark()) || !tx.commit()) {
         messages.showError(WageText::SaveRowFailed + u'\n' + m_db.lastError());
         return false;
     }
@@ -413,6 +515,7 @@ bool WageSheet::addTempEmployee(MessageService &messages, const RdEmployee &emp)
     if (isCumulative()) {
         m_figures.push_back(figures);
     }
+    keepOwnMark(markBefore, markAfter);
     return true;
 }
 
@@ -444,8 +547,9 @@ bool WageSheet::removeTempEmployee(MessageService &messages, int index, WageRow 
     // Asked first, decided under the write lock: the month may have been posted meanwhile.
     Transaction tx(m_db);
     WageSheetStore store(m_db);
+    const auto markBefore = tx.isActive() ? sheetMark() : std::nullopt;
     const auto posted =
-        tx.isActive() ? store.isMonthPosted(m_period.year, m_period.month) : std::nullopt;
+        markBefore ? store.isMonthPosted(m_period.year, m_period.month) : std::nullopt;
     if (!posted) {
         messages.showError(WageText::DbQueryFailed);
         return false;
@@ -454,7 +558,8 @@ bool WageSheet::removeTempEmployee(MessageService &messages, int index, WageRow 
         messages.showInfo(WageText::NoDeleteFromPosted);
         return false;
     }
-    if (!store.deleteDraftRow(r.wageId) || !tx.commit()) {
+    std::optional<QString> markAfter;
+    if (!store.deleteDraftRow(r.wageId) || !(markAfter = sheetMark()) || !tx.commit()) {
         messages.showError(WageText::SaveRowFailed + u'\n' + m_db.lastError());
         return false;
     }
@@ -465,6 +570,7 @@ bool WageSheet::removeTempEmployee(MessageService &messages, int index, WageRow 
     if (isCumulative()) {
         m_figures.erase(m_figures.begin() + index);
     }
+    keepOwnMark(markBefore, markAfter);
     return true;
 }
 
@@ -519,7 +625,9 @@ bool WageSheet::computeAll(MessageService &messages, Progress &progress)
         }
         progress.advance();
     }
-    if (error.isEmpty() && !tx.commit()) {
+    // The rows were read under the lock: the mark with these writes in it is theirs.
+    const auto mark = error.isEmpty() ? sheetMark() : std::nullopt;
+    if (error.isEmpty() && (!mark || !tx.commit())) {
         error = m_db.lastError();
     }
     progress.finish();
@@ -528,6 +636,7 @@ bool WageSheet::computeAll(MessageService &messages, Progress &progress)
         messages.showError(WageText::ComputeFailed + u'\n' + error);
         return false;
     }
+    m_mark = mark;
     m_rows = std::move(computed);
     m_figures = std::move(figures);
     return true;

@@ -7,6 +7,8 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 class Database;
@@ -81,7 +83,17 @@ public:
     bool isEditable(int index, int column) const;
     // Computes the edited row, writes it and takes it in. `before` receives the row as it was.
     // False (nothing changed; lastError() says why) when the row cannot be computed or written.
+    //
+    // When another program has changed the sheet's rows since they were read, the sheet is
+    // read again after the save, so that its rows and totals are what is stored. When the
+    // sheet was even made again elsewhere (cleared and generated anew, perhaps with other
+    // items), the save does not fail on the row that is gone: the sheet is read again with the
+    // columns in force and what the clerk typed goes onto the employee's row there. Either
+    // way wasReloaded() says so afterwards.
     bool saveRow(int index, WageRow edited, WageRow *before = nullptr);
+    // The last save read the sheet again (rows, totals, perhaps columns): views must be
+    // rebuilt. Asking clears it.
+    bool takeReloaded() { return std::exchange(m_reloaded, false); }
     // One typed amount: the row with that amount, saved.
     bool setAmount(int index, int column, Money value, WageRow *before = nullptr);
 
@@ -108,6 +120,16 @@ private:
     // are written, in one transaction.
     bool refreshDraft();
     bool readPostedWithholding();
+    // The mark of the sheet's rows now (Database::rowsMark).
+    std::optional<QString> sheetMark();
+    // After a write of this program's own in one transaction: the mark taken before it and
+    // the one with it in; the second becomes the sheet's when nothing else moved the first.
+    void keepOwnMark(const std::optional<QString> &before, const std::optional<QString> &after);
+    // The items in force are no longer the sheet's columns (made again elsewhere).
+    bool columnsChangedElsewhere();
+    // The save of a row whose sheet was made again elsewhere: read again, the typed amounts
+    // (those that differ from `stored`) put onto the employee's row as it is now and saved.
+    bool saveIntoSheetReadAgain(const WageRow &stored, const WageRow &edited, WageRow *before);
     // Computes a row under the sheet's method; its further figures go to `figures`.
     bool compute(WageRow &row, WithholdingFigures *figures);
 
@@ -121,4 +143,8 @@ private:
     std::unique_ptr<WageRowWriter> m_writer;
     QString m_lastError;
     bool m_refused = false;
+    // The rows' mark as this program last read or wrote them.
+    std::optional<QString> m_mark;
+    bool m_reloaded = false;
+    bool m_savingAgain = false;
 };

@@ -255,9 +255,19 @@ bool WageSheetModel::saveEdited(int i, WageRow edited)
     const WithholdingFigures *figures = m_sheet.withholdingOf(i);
     const std::optional<WithholdingFigures> figuresBefore =
         figures ? std::optional(*figures) : std::nullopt;
-    if (!m_sheet.saveRow(i, std::move(edited), &before)) {
+    m_rebuilt = false;
+    const bool saved = m_sheet.saveRow(i, std::move(edited), &before);
+    if (m_sheet.takeReloaded()) {
+        // Another program changed the sheet: its rows, totals and perhaps columns were read
+        // again.
+        rebuildAfterReading();
+    }
+    if (!saved) {
         emit saveFailed(m_sheet.lastError());
         return false;
+    }
+    if (m_rebuilt) {
+        return true;
     }
     addToTotals(before.amounts(), -1);
     addToTotals(m_sheet.row(i).amounts(), +1);
@@ -382,6 +392,20 @@ void WageSheetModel::reload()
     const SheetPeriod &p = m_sheet.period();
     m_showBonus = m_sheet.isOpen() &&
                   WageSheetStore(m_sheet.database()).bonusPaid(p.year, p.month).value_or(false);
+    endResetModel();
+}
+
+void WageSheetModel::rebuildAfterReading()
+{
+    beginResetModel();
+    m_pendingIndex = -1;
+    rebuildVisible();
+    rebuildTotals();
+    const SheetPeriod &p = m_sheet.period();
+    m_showBonus = m_showBonus ||
+                  (m_sheet.isOpen() &&
+                   WageSheetStore(m_sheet.database()).bonusPaid(p.year, p.month).value_or(false));
+    m_rebuilt = true;
     endResetModel();
 }
 

@@ -95,6 +95,8 @@ public:
     // After the sheet was loaded, browsed, generated or closed: every row in view again, the
     // totals summed afresh, the bonus column shown when the month pays one.
     void reload();
+    // After a save that read the sheet again: rows, totals and columns afresh, the filter kept.
+    void rebuildAfterReading();
     // A department node: the rows carrying exactly that department name (empty: every row),
     // with totals over them only.
     void setDeptFilter(const QString &deptName);
@@ -127,6 +129,8 @@ private:
     QString m_filter;
     std::vector<int> m_visible; // sheet indexes of the rows in view
     std::vector<Money> m_totals;
+    // The sheet was read again during the last save (another program had changed it).
+    bool m_rebuilt = false;
     std::vector<Money> m_cumulativeTotals;
     bool m_showBonus = false;
     bool m_holdEdits = false;

@@ -9,6 +9,7 @@
 #include "CliRunner.h"
 #include "RaceSupport.h"
 #include "TestApp.h"
+#include "TestServer.h"
 
 #include "base/Password.h"
 #include "base/Settings.h"
@@ -113,6 +114,7 @@ class KillDuringFileWork : public ::testing::Test
 protected:
     void SetUp() override
     {
+        SKIP_ON_SERVER(); // the file's own work: backup, restore, compaction of its bytes
         // Enough pages that a kill lands inside the work, not only before or after it.
         app.exec(QStringLiteral("create table Ballast (x)"));
         app.exec(

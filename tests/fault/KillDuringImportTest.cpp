@@ -3,11 +3,14 @@
 // a month of amounts whose gross, tax and net are still 0, which posting would carry into the
 // ledger without its tax. Posting what is there then gives the ledger the sheet's own tax.
 //
+// On the file and on the database server alike (each round starts from a copy of the company).
+//
 // CORVANE_FAULT_ROUNDS sets the number of kills (a longer soak by hand); CORVANE_FAULT_SEED
 // repeats a run (the seed is printed).
 
 #include "CliRunner.h"
 #include "RaceSupport.h"
+#include "TestServer.h"
 
 #include "base/Password.h"
 #include "db/Database.h"
@@ -31,11 +34,22 @@ qint64 number(Database &db, const char *sql)
 TEST(KillDuringImport, TheMonthIsUntouchedOrImportedAndComputed)
 {
     QTemporaryDir dir;
-    const QString company = dir.path() + QStringLiteral("/company.mdb");
-    ASSERT_TRUE(Race::MakeCompanyFile(company, kStaff));
+    const bool server = TestServer::active();
+    const QString company =
+        server ? TestServer::createDatabase() : dir.path() + QStringLiteral("/company.mdb");
+    ASSERT_FALSE(company.isEmpty());
+    ASSERT_TRUE(
+        Race::MakeCompany(company, dir.path() + QStringLiteral("/staff.csv"), kStaff));
     const QString wages = Race::WriteWagesFile(dir.path() + QStringLiteral("/wages.csv"), kStaff);
-    const QString db = dir.path() + QStringLiteral("/round.mdb");
+    QString db = server ? QString() : dir.path() + QStringLiteral("/round.mdb");
     const auto fresh = [&] {
+        if (server) {
+            if (!db.isEmpty()) {
+                TestServer::dropDatabase(db);
+            }
+            db = TestServer::copyDatabase(company);
+            return !db.isEmpty();
+        }
         QFile::remove(db);
         QFile::remove(db + QStringLiteral("-journal"));
         return QFile::copy(company, db);
@@ -61,11 +75,18 @@ TEST(KillDuringImport, TheMonthIsUntouchedOrImportedAndComputed)
         SCOPED_TRACE(
             QStringLiteral("round %1: killed after %2 ms").arg(round).arg(delay).toStdString());
         killed += CliRunner().db(db).runKilledAfter(Race::ImportMarch(wages), delay) ? 1 : 0;
+        // The server ends the killed client's work when it notices; a commit already sent may
+        // still be landing until then.
+        if (server) {
+            ASSERT_TRUE(TestServer::waitUntilUnused(db));
+        }
 
         Database file; // opened as the next start would: a journal left by the kill rolls back
         ASSERT_TRUE(file.open(db, DatabasePassword())) << file.lastError().toStdString();
-        ASSERT_EQ(file.scalar(QStringLiteral("pragma integrity_check"))->toString(),
-                  QStringLiteral("ok"));
+        if (!server) {
+            ASSERT_EQ(file.scalar(QStringLiteral("pragma integrity_check"))->toString(),
+                      QStringLiteral("ok"));
+        }
         const qint64 rows = number(file, "select count(*) from Wage where WageMonth = 3");
         const qint64 computed = number(file, "select count(*) from Wage where WageMonth = 3 and "
                                              "应发工资 = 基本工资 and 减除费用 = 8000000 and "
@@ -88,6 +109,10 @@ TEST(KillDuringImport, TheMonthIsUntouchedOrImportedAndComputed)
         ASSERT_TRUE(file.open(db, DatabasePassword()));
         EXPECT_EQ(number(file, "select sum(TaxMoney) from TaxIncome"),
                   number(file, "select sum(纳税额) from Wage where WageMonth = 3"));
+    }
+    if (server) {
+        TestServer::dropDatabase(db);
+        TestServer::dropDatabase(company);
     }
     EXPECT_GT(killed, rounds / 3) << "the kills should land inside the import";
     std::printf("%d of %d imports killed midway, %d months imported whole\n", killed, rounds,

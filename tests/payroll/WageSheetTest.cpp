@@ -7,12 +7,14 @@
 #include "TestApp.h"
 
 #include "base/MessageService.h"
+#include "base/Password.h"
 #include "base/Progress.h"
 #include "org/OrgTypes.h"
 #include "payroll/WageSheet.h"
 #include "payroll/WageSheetModel.h"
 
 #include <QAbstractItemModelTester>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -318,6 +320,74 @@ TEST_F(Sheet, ASaveKeepsWhatAnotherProgramSavedInTheSameRow)
     EXPECT_EQ(cell(e1, "应税工资"), QStringLiteral("2900.00"));
     EXPECT_EQ(cell(model.totalsRow(), "养老保险金"), QStringLiteral("100.00"));
     EXPECT_EQ(cell(model.totalsRow(), "基本工资"), QStringLiteral("3500.00"));
+}
+
+// Two programs on one database, each with the sheet open: what the other saved in other rows
+// is shown, with its totals, once this one saves; a save with nothing changed elsewhere reads
+// nothing again.
+TEST_F(Sheet, ASaveShowsWhatAnotherProgramSavedInOtherRowsWithTheirTotals)
+{
+    ASSERT_TRUE(sheet.load(2005, 3, 1));
+    model.reload();
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    ASSERT_TRUE(model.setData(model.index(rowOf("E2"), column("基本工资")), QStringLiteral("10")));
+    EXPECT_EQ(resets.count(), 0) << "nothing changed elsewhere: nothing read again";
+
+    Database other;
+    ASSERT_TRUE(other.open(app.dbPath(), DatabasePassword())) << other.lastError().toStdString();
+    WageSheet otherSheet(other, rates);
+    ASSERT_TRUE(otherSheet.load(2005, 3, 1));
+    const int e3 = otherSheet.findEmployee(QStringLiteral("E3"));
+    ASSERT_TRUE(otherSheet.setAmount(e3, otherSheet.layout().indexOf(QStringLiteral("基本工资")),
+                                     M("2000")));
+
+    ASSERT_TRUE(model.setData(model.index(rowOf("E1"), column("基本工资")), QStringLiteral("3000")));
+    EXPECT_EQ(resets.count(), 1);
+    // E3: 2000 - 800 = 1200 at 10% less 25 = 95; E1: 3000 - 800 = 2200 at 15% less 125 = 205.
+    EXPECT_EQ(cell(rowOf("E3"), "基本工资"), QStringLiteral("2000.00"));
+    EXPECT_EQ(cell(rowOf("E3"), "纳税额"), QStringLiteral("95.00"));
+    EXPECT_EQ(cell(rowOf("E1"), "纳税额"), QStringLiteral("205.00"));
+    EXPECT_EQ(cell(model.totalsRow(), "基本工资"), QStringLiteral("5010.00"));
+    EXPECT_EQ(cell(model.totalsRow(), "纳税额"), QStringLiteral("300.00"));
+
+    // The next save, with nothing new elsewhere, reads nothing again.
+    ASSERT_TRUE(model.setData(model.index(rowOf("E2"), column("基本工资")), QStringLiteral("20")));
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(cell(model.totalsRow(), "基本工资"), QStringLiteral("5020.00"));
+}
+
+// Meanwhile another program cleared the drafts, added a wage item and made the month again
+// with an amount in it: the save does not fail on the row that went, it takes the sheet's new
+// columns and puts the typed amount onto the employee's new row.
+TEST_F(Sheet, ASheetMadeAgainElsewhereWithANewItemTakesTheTypedAmountIntoItsNewColumns)
+{
+    ASSERT_TRUE(sheet.load(2005, 3, 1));
+    model.reload();
+    {
+        Database other;
+        ASSERT_TRUE(other.open(app.dbPath(), DatabasePassword()));
+        ASSERT_TRUE(other.exec(QStringLiteral("delete from Wage where WageMonth = 3")));
+        PayrollFixture::addItem(other, QStringLiteral("岗位津贴"),
+                                QStringLiteral("工资薪金所得纳税项"));
+        for (const char *emp : {"E1", "E2", "E3"}) {
+            addWageRow(other, 2005, 3, QString::fromUtf8(emp), QStringLiteral("B部"), false,
+                       {{QStringLiteral("岗位津贴"), M("200")},
+                        {QStringLiteral("减除费用"), M("800")}});
+        }
+    }
+    QStringList failures;
+    QObject::connect(&model, &WageSheetModel::saveFailed,
+                     [&](const QString &text) { failures << text; });
+    ASSERT_TRUE(model.setData(model.index(rowOf("E1"), column("基本工资")), QStringLiteral("3000")));
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(u'|').toStdString();
+    ASSERT_GE(sheet.layout().indexOf(QStringLiteral("岗位津贴")), 0);
+    // 3000 + 200 = 3200; 3200 - 800 = 2400 at 15% less 125 = 235.
+    EXPECT_EQ(wageAmount(db(), 2005, 3, QStringLiteral("E1"), QStringLiteral("岗位津贴")), M("200"));
+    EXPECT_EQ(wageAmount(db(), 2005, 3, QStringLiteral("E1"), QStringLiteral("纳税额")), M("235"));
+    EXPECT_EQ(cell(rowOf("E1"), "应发工资"), QStringLiteral("3200.00"));
+    EXPECT_EQ(cell(rowOf("E1"), "岗位津贴"), QStringLiteral("200.00"));
+    EXPECT_EQ(cell(model.totalsRow(), "岗位津贴"), QStringLiteral("600.00"));
+    EXPECT_EQ(sheet.rowCount(), 3);
 }
 
 TEST_F(Sheet, ASaveIntoARowPostedOrRemovedElsewhereIsRefused)

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
+#include <QThread>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -53,6 +54,11 @@ bool active()
 
 QString createDatabase()
 {
+    return copyDatabase({});
+}
+
+QString copyDatabase(const QString &url)
+{
     if (baseUrl().isEmpty()) {
         ADD_FAILURE() << "CORVANE_TEST_SERVER is not set: run the tests through "
                          "scripts/run-tests.sh";
@@ -63,13 +69,36 @@ QString createDatabase()
                              .arg(QCoreApplication::applicationPid())
                              .arg(++counter)
                              .arg(QRandomGenerator::global()->bounded(1000000));
-    // template0: nothing a previous test left in template1 can leak in.
-    if (!runOnServer("CREATE DATABASE " + name.toUtf8() + " TEMPLATE template0 ENCODING 'UTF8'")) {
+    // template0 for a new one: nothing a previous test left in template1 can leak in.
+    const QByteArray source = url.isEmpty() ? QByteArray("template0") : databaseName(url).toUtf8();
+    if (!runOnServer("CREATE DATABASE " + name.toUtf8() + " TEMPLATE " + source +
+                     " ENCODING 'UTF8'")) {
         return {};
     }
-    QUrl url(baseUrl());
-    url.setPath(u'/' + name);
-    return url.toString(QUrl::FullyEncoded);
+    QUrl made(baseUrl());
+    made.setPath(u'/' + name);
+    return made.toString(QUrl::FullyEncoded);
+}
+
+bool waitUntilUnused(const QString &url)
+{
+    const QByteArray name = databaseName(url).toUtf8();
+    const char *values[] = {name.constData()};
+    PGconn *conn = PQconnectdb(baseUrl().toUtf8().constData());
+    bool unused = false;
+    for (int attempt = 0; attempt < 300 && PQstatus(conn) == CONNECTION_OK && !unused; ++attempt) {
+        PGresult *result = PQexecParams(
+            conn, "select count(*) from pg_stat_activity where datname = $1", 1, nullptr, values,
+            nullptr, nullptr, 0);
+        unused = PQresultStatus(result) == PGRES_TUPLES_OK &&
+                 QByteArray(PQgetvalue(result, 0, 0)) == "0";
+        PQclear(result);
+        if (!unused) {
+            QThread::msleep(100);
+        }
+    }
+    PQfinish(conn);
+    return unused;
 }
 
 void dropDatabase(const QString &url)

@@ -13,6 +13,12 @@ bool active();
 
 // A new, empty database on the test server: its URL (empty on failure, which fails the test).
 QString createDatabase();
+// A new database on the test server holding what the database at `url` holds now (made from
+// it as a template: nobody may be connected to it meanwhile); its URL, empty on failure.
+QString copyDatabase(const QString &url);
+// Waits (up to half a minute) until no session is connected to the database at `url` any
+// more: the server has ended the work of a client that was killed. False when one stays.
+bool waitUntilUnused(const QString &url);
 // Removes a database createDatabase made (connections still open to it are ended).
 void dropDatabase(const QString &url);
 

@@ -174,6 +174,9 @@ void WageSheetWindow::buildUi()
     connect(m_model, &QAbstractItemModel::modelReset, this, &WageSheetWindow::updateStatus);
     connect(m_model, &QAbstractItemModel::rowsInserted, this, &WageSheetWindow::updateStatus);
     connect(m_model, &QAbstractItemModel::headerDataChanged, this, &WageSheetWindow::applyColumns);
+    // A save that found the sheet changed by another program read it again, perhaps with
+    // other columns.
+    connect(m_model, &QAbstractItemModel::modelReset, this, &WageSheetWindow::applyColumns);
 
     auto *split = new QSplitter(this);
     split->addWidget(m_tree);
