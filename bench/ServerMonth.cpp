@@ -100,8 +100,8 @@ double rawServerInsertMs(const QString &url, const char *sql, int texts, int col
         qFatal("raw prepare: %s", PQerrorMessage(conn));
     }
     PQclear(prepared);
-    std::vector<std::string> values(size_t(columns));
-    std::vector<const char *> pointers(size_t(columns));
+    std::vector<std::string> values(static_cast<size_t>(columns));
+    std::vector<const char *> pointers(static_cast<size_t>(columns));
     for (int i = 0; i < rows; ++i) {
         values[0] = "2005";
         values[1] = "3";
