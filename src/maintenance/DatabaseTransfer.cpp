@@ -119,8 +119,13 @@ bool matchColumns(Database &src, Database &dst, const QString &table, QString *e
 }
 
 // The key a table's rows are paged by: one whole number (an ID, or the order of writing).
+// Every table of the file has the order of writing, which keeps even a keyed table's rows in
+// the order they came; the server has it only for the tables without a key of their own.
 QString integerKeyOf(const Schema::Table &definition, const Database &db)
 {
+    if (!db.isServer()) {
+        return db.dialect().insertionOrder();
+    }
     const QStringList order = orderOf(definition, db);
     if (order.size() != 1) {
         return {};
@@ -338,7 +343,14 @@ TransferResult TransferDatabase(const QString &source, const QString &target,
                      .arg(Schema::kCurrentVersion);
         return TransferResult::SourceFailed;
     }
-    const QStringList tables = src.tables();
+    QStringList tables;
+    for (const QString &table : src.tables()) {
+        // The wage import's working table (importE) holds the last sheet read in; the next
+        // import makes it afresh, so it is not part of the company's data.
+        if (AsciiLower(table) != QLatin1String("importe")) {
+            tables << table;
+        }
+    }
     for (const QString &table : tables) {
         if (!definitionOf(table)) {
             *error = QStringLiteral("源数据库中有本程序不认识的表: ") + table;

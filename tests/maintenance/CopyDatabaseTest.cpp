@@ -7,6 +7,8 @@
 #include "base/Password.h"
 #include "db/Database.h"
 #include "db/OperationLog.h"
+#include "db/Schema.h"
+#include "base/Money.h"
 #include "db/Sql.h"
 
 #include <QFile>
@@ -72,25 +74,57 @@ protected:
     QStringList m_databases;
 };
 
-// Every row of every table of a file, in the order the rows were written.
-QHash<QString, QList<QVariantList>> contentsOf(const QString &file, QStringList *tables)
+// A value as text that tells the types apart (money by its ten-thousandths).
+QString valueText(const QVariant &v)
 {
-    QHash<QString, QList<QVariantList>> contents;
+    if (v.metaType() == QMetaType::fromType<Money>()) {
+        return QStringLiteral("money:") + QString::number(v.value<Money>().raw());
+    }
+    return QString::fromLatin1(v.typeName()) + u':' + v.toString();
+}
+
+// Whether the table has a key of its own: on the server its rows then have no order of
+// writing, only the key's.
+bool keyed(const QString &table)
+{
+    for (const Schema::Table &t : Schema::tables()) {
+        if (t.name == table) {
+            for (const Schema::Column &c : t.columns) {
+                if (c.declaration.contains(QStringLiteral("PRIMARY KEY"))) {
+                    return true;
+                }
+            }
+            return !t.constraints.filter(QStringLiteral("PRIMARY KEY")).isEmpty();
+        }
+    }
+    return false;
+}
+
+// Every row of every table of a file, as texts, in the order the rows were written; the rows
+// of a keyed table sorted.
+QHash<QString, QStringList> contentsOf(const QString &file, QStringList *tables)
+{
+    QHash<QString, QStringList> contents;
     Database db;
     EXPECT_TRUE(db.open(file, DatabasePassword())) << db.lastError().toStdString();
     *tables = db.tables();
+    // The import's working table is made afresh by every import: not the company's data.
+    tables->removeAll(QStringLiteral("importE"));
     for (const QString &table : std::as_const(*tables)) {
         const QStringList columns = db.columns(table);
         const auto rows = db.query(QStringLiteral("select %1 from %2 order by rowid")
                                        .arg(QuoteIdents(columns), QuoteIdent(table)));
         EXPECT_TRUE(rows.has_value()) << table.toStdString();
-        QList<QVariantList> list;
+        QStringList list;
         for (int r = 0; rows && r < rows->rowCount(); ++r) {
-            QVariantList row{columns.join(u',')};
+            QStringList row{columns.join(u',')};
             for (int c = 0; c < columns.size(); ++c) {
-                row << rows->value(r, c);
+                row << valueText(rows->value(r, c));
             }
-            list << row;
+            list << row.join(u'|');
+        }
+        if (keyed(table)) {
+            list.sort();
         }
         contents.insert(table, list);
     }
