@@ -7,6 +7,7 @@
 
 #include "base/MessageService.h"
 #include "base/Password.h"
+#include "base/Settings.h"
 #include "db/CompactDatabase.h"
 #include "db/ServerTools.h"
 #include "maintenance/BackupRestore.h"
@@ -14,6 +15,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
+#include <QUrl>
+#include <QUrlQuery>
 
 #include <gtest/gtest.h>
 
@@ -240,6 +244,69 @@ TEST(ServerBackup, AFailedDumpLeavesNoFileAndKeepsTheOldOne)
         << messages.texts().join(u'|').toStdString();
     EXPECT_EQ(messages.lastText(), QStringLiteral("备份数据库失败！"));
     EXPECT_EQ(filesIn(folder), QStringList{QStringLiteral("old.dump")});
+}
+
+QString asUser(const QString &url, const QString &user)
+{
+    QUrl u(url);
+    QUrlQuery query(u);
+    query.removeAllQueryItems(QStringLiteral("user"));
+    query.addQueryItem(QStringLiteral("user"), user);
+    u.setQuery(query);
+    return u.toString(QUrl::FullyEncoded);
+}
+
+TEST(ServerBackup, PgDumpGetsTheKeptPasswordOrElseLibpqsOwn)
+{
+    SKIP_UNLESS_SERVER();
+    TestApp app;
+    // The test cluster asks this role (and only it) for its password.
+    app.exec(QStringLiteral("do $$ begin if not exists (select from pg_roles where rolname = "
+                            "'corvane_password') then create role corvane_password login "
+                            "password 'Pw-2468'; end if; end $$"));
+    app.exec(QStringLiteral("grant select on all tables in schema public to corvane_password"));
+    app.exec(QStringLiteral("grant select on all sequences in schema public to corvane_password"));
+    app.db().close();
+    const QString url = asUser(app.dbPath(), QStringLiteral("corvane_password"));
+    const QString target = app.dir() + QStringLiteral("pw");
+    const QString dump = target + QStringLiteral(".dump");
+    const QByteArray passfile = qgetenv("PGPASSFILE");
+    const QByteArray password = qgetenv("PGPASSWORD");
+    qunsetenv("PGPASSWORD");
+    qputenv("PGPASSFILE", "/nonexistent/pgpass");
+
+    // Nothing gives a password: pg_dump does not ask, it fails and says so.
+    ScriptedMessageService messages;
+    EXPECT_FALSE(BackupDatabase(url, target, messages));
+    EXPECT_TRUE(messages.texts().value(0).contains(QStringLiteral("password")))
+        << messages.texts().join(u'|').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dump));
+
+    // The password the settings keep goes to pg_dump.
+    WriteIniString(QStringLiteral("Corvane.ini"), QStringLiteral("LOCAL_DB"),
+                   QStringLiteral("PASSWORD"), QStringLiteral("Pw-2468"));
+    messages.clear();
+    EXPECT_TRUE(BackupDatabase(url, target, messages)) << messages.texts().join(u'|').toStdString();
+    EXPECT_TRUE(ServerTools::IsOurDump(dump));
+    ASSERT_TRUE(QFile::remove(dump));
+
+    // None kept: ~/.pgpass (here PGPASSFILE) serves, as for the program's own connections.
+    WriteIniString(QStringLiteral("Corvane.ini"), QStringLiteral("LOCAL_DB"),
+                   QStringLiteral("PASSWORD"), QString());
+    QTemporaryFile pgpass;
+    ASSERT_TRUE(pgpass.open());
+    pgpass.write("*:*:*:corvane_password:Pw-2468\n");
+    pgpass.flush();
+    pgpass.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    qputenv("PGPASSFILE", pgpass.fileName().toLocal8Bit());
+    messages.clear();
+    EXPECT_TRUE(BackupDatabase(url, target, messages)) << messages.texts().join(u'|').toStdString();
+    EXPECT_TRUE(ServerTools::IsOurDump(dump));
+
+    passfile.isNull() ? qunsetenv("PGPASSFILE") : qputenv("PGPASSFILE", passfile);
+    if (!password.isNull()) {
+        qputenv("PGPASSWORD", password);
+    }
 }
 
 TEST(ServerCompact, CompactionVacuumsAndAnalysesTheDatabase)
