@@ -198,6 +198,47 @@ TEST(ServerRestore, AnotherProgramStillConnectedAfterTheWaitKeepsTheDatabaseAsIt
     EXPECT_EQ(CorpNameIn(app.dbPath()), QStringLiteral("备份时"));
 }
 
+TEST(ServerRestore, ARestoreThatFailsHalfWayLeavesTheDatabaseWhole)
+{
+    SKIP_UNLESS_SERVER();
+    TestApp app;
+    ASSERT_TRUE(app.db().exec(QStringLiteral("insert into CorpInfo (CorpName) values ('备份时')")));
+    app.db().close();
+    const QString dump = app.dir() + QStringLiteral("b.dump");
+    ScriptedMessageService messages;
+    ASSERT_TRUE(BackupDatabase(app.dbPath(), dump, messages));
+    setCorpName(app.dbPath(), QStringLiteral("现在"));
+    // Somebody's view on the company table: pg_restore cannot drop the table, after it has
+    // dropped others already (a department added since the backup is in one of them).
+    {
+        Database db;
+        ASSERT_TRUE(db.open(app.dbPath(), DatabasePassword()));
+        ASSERT_TRUE(db.exec(QStringLiteral("insert into Department (DeptID, DeptName, DeptLevel, "
+                                           "FatherID, DeptLevelID, Deleted) values ('0001', "
+                                           "'后来的部门', 1, '0000', '00000001', 0)")));
+        ASSERT_TRUE(db.exec(QStringLiteral("create view corp_names as select CorpName from CorpInfo")));
+    }
+    const qint64 items = countIn(app.dbPath(), QStringLiteral("select count(*) from Dict_Item"));
+    messages.clear();
+    EXPECT_EQ(RestoreDatabase(app.dbPath(), dump, messages, 300), RestoreResult::RestoreFailed);
+    ASSERT_EQ(messages.texts().size(), 2) << messages.texts().join(u'|').toStdString();
+    EXPECT_TRUE(messages.texts()[0].startsWith(QStringLiteral("pg_restore 出错")))
+        << messages.texts()[0].toStdString();
+    EXPECT_TRUE(messages.texts()[0].contains(QStringLiteral("corp_names")))
+        << messages.texts()[0].toStdString();
+    EXPECT_EQ(messages.texts()[1], QStringLiteral("恢复数据库失败！"));
+    // Nothing of it landed: every table there, with the rows it had.
+    EXPECT_EQ(CorpNameIn(app.dbPath()), QStringLiteral("现在"));
+    EXPECT_EQ(countIn(app.dbPath(), QStringLiteral("select count(*) from CorpInfo")), 1);
+    EXPECT_EQ(countIn(app.dbPath(),
+                      QStringLiteral("select count(*) from Department where DeptID = '0001'")),
+              1);
+    EXPECT_EQ(countIn(app.dbPath(), QStringLiteral("select count(*) from Dict_Item")), items);
+    EXPECT_GT(items, 0);
+    // The automatic copy had been made.
+    EXPECT_EQ(corpNameInDump(AutoBackupPath(1, true)), QStringLiteral("现在"));
+}
+
 TEST(ServerBackup, AFailedDumpLeavesNoFileAndKeepsTheOldOne)
 {
     SKIP_UNLESS_SERVER();
