@@ -140,11 +140,12 @@ const CliCommand backup("backup",
 const CliCommand
     restore("restore",
             "restore 备份文件 [--db 文件] [--wait 秒]   恢复数据库（先自动备份当前文件；"
-            "等其他程序关闭数据库，默认30秒）",
+            "等其他程序关闭数据库，默认30秒；服务器上的数据库从 .dump 文件恢复）",
             restoreCommand);
 const CliCommand
     compact("compact",
-            "compact [--db 文件] [--wait 秒]   压缩数据库（等其他程序关闭数据库，默认30秒）",
+            "compact [--db 文件] [--wait 秒]   压缩数据库（等其他程序关闭数据库，默认30秒；"
+            "服务器上的数据库执行 VACUUM (ANALYZE)，不必等待）",
             compactCommand);
 
 } // namespace

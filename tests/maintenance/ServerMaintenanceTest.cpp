@@ -97,6 +97,13 @@ TEST(ServerBackup, BackupThenAChangeThenRestoreGivesTheBackedUpRowsBack)
     EXPECT_EQ(r.code, 2);
     EXPECT_TRUE(r.err.contains(QStringLiteral("--overwrite"))) << r.err.toStdString();
     EXPECT_EQ(ReadWholeFile(dump), before);
+    // The window asks, as for the file; "no" keeps the dump.
+    ScriptedMessageService messages;
+    messages.setNextAnswer(false);
+    EXPECT_FALSE(BackupDatabase(app.dbPath(), night, messages));
+    EXPECT_EQ(messages.texts(), (QStringList{QStringLiteral("文件已存在，是否要覆盖该文件？"),
+                                             QStringLiteral("备份数据库失败！")}));
+    EXPECT_EQ(ReadWholeFile(dump), before);
 
     // Rows change after the backup: an employee is added, the company renamed.
     setCorpName(app.dbPath(), QStringLiteral("四月"));
