@@ -4,6 +4,8 @@
 #include "base/FileUseLock.h"
 #include "db/Database.h"
 #include "db/OperationLog.h"
+#include "db/ServerTools.h"
+#include "db/Sql.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -51,6 +53,11 @@ bool TakeWriteLock(Database &keeper, const QString &path, const QString &passwor
 
 bool CompactDatabase(const QString &path, const QString &password, QString *error, int waitMs)
 {
+    // The server keeps its own files: VACUUM gives the space of removed rows back while
+    // others go on working, so there is nobody to wait for.
+    if (IsServerLocation(path)) {
+        return ServerTools::Vacuum(path, error);
+    }
     const QString file = FileReplacement::ResolveLinks(path);
     if (!QFileInfo(file).isFile()) {
         return failWith(error, QStringLiteral("数据库文件不存在: ") + path);

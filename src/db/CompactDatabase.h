@@ -8,6 +8,9 @@ class Database;
 // the file to close it.
 constexpr int kReplaceWaitMs = 30000;
 
+// A server's database (a URL) is not a file: there it runs VACUUM (ANALYZE) instead
+// (ServerTools::Vacuum), which needs no sole use and no wait.
+//
 // Compacts the database file: writes an encrypted, compacted copy under a unique temporary
 // name in the file's folder, checks it, and renames it over the file in one step. It first
 // waits (up to `waitMs`) until no other program has the file open (FileUseLock) and keeps new

@@ -298,7 +298,7 @@ QString createStatement(const Table &table)
            + parts.join(QStringLiteral(", ")) + u')';
 }
 
-bool createDatabase(Database &db)
+bool createTables(Database &db)
 {
     Transaction tx(db);
     if (!tx.isActive()) {
@@ -319,11 +319,14 @@ bool createDatabase(Database &db)
             }
         }
     }
-    if (!Delivered::insertRows(db) || !Delivered::insertTodaysLawRows(db) ||
-        !db.setUserVersion(kCurrentVersion)) {
-        return false;
-    }
-    return tx.commit();
+    return db.setUserVersion(kCurrentVersion) && tx.commit();
+}
+
+bool createDatabase(Database &db)
+{
+    Transaction tx(db);
+    return tx.isActive() && createTables(db) && Delivered::insertRows(db) &&
+           Delivered::insertTodaysLawRows(db) && tx.commit();
 }
 
 bool createDatabaseFile(const QString &path, QString *error)

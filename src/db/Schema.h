@@ -41,6 +41,11 @@ struct Table
 const QList<Table> &tables();
 QString createStatement(const Table &table);
 
+// Creates every table with its indexes (on a server after the prelude of the dialect) and
+// stamps the current version, in one transaction, into an empty database: no rows (a copy of
+// another database fills it, DatabaseTransfer).
+bool createTables(Database &db);
+
 // Creates every table, writes the delivered rows and stamps the current version, in one
 // transaction, into an empty database.
 bool createDatabase(Database &db);

@@ -1,4 +1,5 @@
 #include "TestApp.h"
+#include "TestServer.h"
 
 #include "base/MessageService.h"
 #include "base/Password.h"
@@ -40,6 +41,7 @@ TEST(Backup, ExtensionIsAppendedOnlyWhenMissing)
 
 TEST(Backup, CopiesOpensAndAsksBeforeReplacing)
 {
+    SKIP_ON_SERVER();
     TestApp app;
     app.db().close();
     ScriptedMessageService messages;
@@ -62,6 +64,7 @@ TEST(Backup, CopiesOpensAndAsksBeforeReplacing)
 
 TEST(Restore, SixRestoresRotateOverTheFiveAutomaticCopies)
 {
+    SKIP_ON_SERVER();
     TestApp app;
     app.db().close();
     const QString chosen = makeDatabase(app.dir() + QStringLiteral("old.mdb"), QStringLiteral("旧公司"));
@@ -86,6 +89,7 @@ TEST(Restore, SixRestoresRotateOverTheFiveAutomaticCopies)
 
 TEST(Restore, TheFirstAutomaticCopyHoldsTheFileBeforeTheRestore)
 {
+    SKIP_ON_SERVER();
     TestApp app;
     app.exec(QStringLiteral("insert into CorpInfo (CorpName) values ('现在')"));
     app.db().close();
@@ -98,6 +102,7 @@ TEST(Restore, TheFirstAutomaticCopyHoldsTheFileBeforeTheRestore)
 
 TEST(Restore, AFileThatDoesNotOpenWithThePasswordChangesNothingAndSaysNothing)
 {
+    SKIP_ON_SERVER();
     TestApp app;
     app.db().close();
     Database other;
@@ -118,6 +123,7 @@ TEST(Restore, AFileThatDoesNotOpenWithThePasswordChangesNothingAndSaysNothing)
 
 TEST(Restore, AFailedAutomaticCopyStopsBeforeTheDatabaseIsTouched)
 {
+    SKIP_ON_SERVER();
     TestApp app;
     app.db().close();
     const QString chosen = makeDatabase(app.dir() + QStringLiteral("old.mdb"), QStringLiteral("旧公司"));
@@ -133,6 +139,7 @@ TEST(Restore, AFailedAutomaticCopyStopsBeforeTheDatabaseIsTouched)
 
 TEST(Restore, AnOutOfRangeCounterStartsTheRotationAgain)
 {
+    SKIP_ON_SERVER();
     TestApp app;
     WriteIniString(QStringLiteral("AutoBack/Backup.ini"), QStringLiteral("BackupInfo"), QStringLiteral("CurrentFile"), QStringLiteral("9"));
     EXPECT_EQ(LastAutoBackupNumber(), 0);
@@ -148,6 +155,7 @@ namespace {
 
 TEST(Restore, ChoosingTheAutomaticCopyThatIsNextInTurnRestoresIt)
 {
+    SKIP_ON_SERVER();
     TestApp app;
     app.exec(QStringLiteral("insert into CorpInfo (CorpName) values ('现在')"));
     app.db().close();

@@ -3,6 +3,7 @@
 
 #include "DelayedWriter.h"
 #include "TestApp.h"
+#include "TestServer.h"
 
 #include "base/MessageService.h"
 #include "base/Password.h"
@@ -52,6 +53,7 @@ constexpr auto kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 TEST(BackupSafety, ABackupNamedNewdbIsMadeAFileBesideItKeptAndAnEarlierOnesLeftoverRemoved)
 {
+    SKIP_ON_SERVER();
     TestApp app;
     app.db().close();
     QDir().mkpath(app.dir() + QStringLiteral("usb"));
@@ -78,6 +80,7 @@ TEST(BackupSafety, ABackupNamedNewdbIsMadeAFileBesideItKeptAndAnEarlierOnesLefto
 
 TEST(BackupSafety, ABackupOntoTheDatabaseItselfIsRefused)
 {
+    SKIP_ON_SERVER();
     TestApp app;
     app.exec(QStringLiteral("insert into CorpInfo (CorpName) values ('本公司')"));
     app.db().close();
@@ -93,6 +96,7 @@ TEST(BackupSafety, ABackupOntoTheDatabaseItselfIsRefused)
 
 TEST(BackupSafety, BackupsAreForTheOwnerOnlyAlsoWhereTheyReplaceAFile)
 {
+    SKIP_ON_SERVER();
     TestApp app;
     app.db().close();
     // A database that others may read does not hand that on to its backups.
@@ -112,6 +116,7 @@ TEST(BackupSafety, BackupsAreForTheOwnerOnlyAlsoWhereTheyReplaceAFile)
 
 TEST(RestoreSafety, AJournalLeftBesideTheDatabaseDoesNotMeetTheRestoredFile)
 {
+    SKIP_ON_SERVER();
     TestApp app;
     const QString crashed = app.dir() + QStringLiteral("crashed.mdb");
     ASSERT_TRUE(MakeCrashedCopy(app.db(), crashed));
@@ -140,6 +145,7 @@ TEST(RestoreSafety, AJournalLeftBesideTheDatabaseDoesNotMeetTheRestoredFile)
 
 TEST(RestoreSafety, AChosenFileWithItsJournalIsRestoredRolledBack)
 {
+    SKIP_ON_SERVER();
     TestApp app;
     const QString chosen = app.dir() + QStringLiteral("chosen.mdb");
     app.exec(QStringLiteral("insert into CorpInfo (CorpName) values ('备份时')"));
@@ -155,6 +161,7 @@ TEST(RestoreSafety, AChosenFileWithItsJournalIsRestoredRolledBack)
 
 TEST(RestoreSafety, AWriteCommittedDuringTheRestoreIsInTheAutomaticCopy)
 {
+    SKIP_ON_SERVER();
     TestApp app;
     app.db().close();
     const QString chosen =

@@ -8,6 +8,7 @@
 
 #include "RaceSupport.h"
 #include "TestApp.h"
+#include "TestServer.h"
 
 #include "base/Password.h"
 
@@ -29,6 +30,7 @@ QString deptCode(int writer, int i)
 
 TEST(CompactWhileWriting, NoWriteFailsOrIsLostWhileTheFileIsCompacted)
 {
+    SKIP_ON_SERVER();
     constexpr int kWriters = 2;
     constexpr int kWrites = 25;
     constexpr int kCompactions = 6;
@@ -98,6 +100,7 @@ TEST(CompactWhileWriting, NoWriteFailsOrIsLostWhileTheFileIsCompacted)
 
 TEST(CompactWhileWriting, AFileKeptOpenIsNeitherCompactedNorRestored)
 {
+    SKIP_ON_SERVER();
     TestApp app; // app.db() is the desktop program, open all along
     const QString backup = app.dir() + QStringLiteral("备份.mdb");
     const CliRunner cli = CliRunner().home(app.dir()).db(app.dbPath()).trimErr();

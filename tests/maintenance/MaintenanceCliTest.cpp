@@ -2,6 +2,7 @@
 
 #include "CliRunner.h"
 #include "TestApp.h"
+#include "TestServer.h"
 
 #include "base/Password.h"
 
@@ -20,6 +21,7 @@ CliRun cli(const TestApp &app, const QStringList &args)
 
 TEST(MaintenanceCli, BackupThenRestoreWithTheAutomaticCopy)
 {
+    SKIP_ON_SERVER();
     TestApp app;
     app.exec(QStringLiteral("insert into CorpInfo (CorpName) values ('三月')"));
     app.db().close();
@@ -50,6 +52,7 @@ TEST(MaintenanceCli, BackupThenRestoreWithTheAutomaticCopy)
 
 TEST(MaintenanceCli, RefusalsAndFailuresSaySo)
 {
+    SKIP_ON_SERVER();
     TestApp app;
     app.db().close();
     // The database itself as the target.
@@ -87,6 +90,7 @@ TEST(MaintenanceCli, RefusalsAndFailuresSaySo)
 // leftover: only temporaries a run of ours listed are ever cleaned away.
 TEST(MaintenanceCli, AFileNamedLikeALeftoverIsLeftAlone)
 {
+    SKIP_ON_SERVER();
     TestApp app;
     app.db().close();
     QProcess ended;

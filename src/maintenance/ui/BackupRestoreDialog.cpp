@@ -2,6 +2,7 @@
 
 #include "base/FileDialogs.h"
 #include "base/MessageService.h"
+#include "db/Sql.h"
 #include "maintenance/BackupRestore.h"
 #include "widgets/WaitCursor.h"
 
@@ -86,9 +87,16 @@ void BackupRestoreDialog::updateGroups()
     m_restoreGroup->setEnabled(!m_backupRadio->isChecked());
 }
 
+// A server's database is backed up as a pg_dump file (.dump), the file as a copy (.mdb).
+QString BackupRestoreDialog::fileFilter() const
+{
+    return IsServerLocation(m_databasePath) ? QStringLiteral("*.dump (*.dump)")
+                                            : QStringLiteral("*.mdb (*.mdb)");
+}
+
 void BackupRestoreDialog::browseBackup()
 {
-    const QString name = m_files.saveFile(QStringLiteral("备份数据库"), QStringLiteral("*.mdb (*.mdb)"), {});
+    const QString name = m_files.saveFile(QStringLiteral("备份数据库"), fileFilter(), {});
     if (!name.isEmpty()) {
         m_backupEdit->setText(name);
     }
@@ -96,7 +104,7 @@ void BackupRestoreDialog::browseBackup()
 
 void BackupRestoreDialog::browseRestore()
 {
-    const QString name = m_files.openFile(QStringLiteral("恢复数据库"), QStringLiteral("*.mdb (*.mdb)"), {});
+    const QString name = m_files.openFile(QStringLiteral("恢复数据库"), fileFilter(), {});
     if (!name.isEmpty()) {
         m_restoreEdit->setText(name);
     }

@@ -32,6 +32,7 @@ public:
 
 private:
     void updateGroups();
+    QString fileFilter() const;
 
     QString m_databasePath;
     MessageService &m_messages;
