@@ -117,15 +117,19 @@ bool writeLedger(Database &db, const BackPayMonth &period, const std::vector<Led
     if (!insert.isValid()) {
         return false;
     }
-    const QString taxType = BackPayText::taxType();
+    // What every row shares is bound once: a run keeps the values bound (Statement::exec).
+    if (!insert.bind(0, period.year) || !insert.bind(1, period.month) ||
+        !insert.bind(2, BackPayText::taxType()) || !insert.bind(12, postingDate)) {
+        return false;
+    }
     for (const LedgerRow &row : rows) {
         const QVariant total = QVariant::fromValue(row.total);
-        insert.reset();
-        if (!insert.bindAll({period.year, period.month, taxType, row.empId, row.employee.at(0),
-                             row.employee.at(1), row.employee.at(2), row.employee.at(3),
-                             row.employee.at(4), total, total, QVariant::fromValue(row.tax),
-                             postingDate}) ||
-            !insert.exec()) {
+        bool bound = insert.bind(3, row.empId);
+        for (int c = 0; c < 5; ++c) {
+            bound = bound && insert.bind(4 + c, row.employee.at(c));
+        }
+        if (!bound || !insert.bind(9, total) || !insert.bind(10, total) ||
+            !insert.bind(11, QVariant::fromValue(row.tax)) || !insert.exec()) {
             return false;
         }
     }
