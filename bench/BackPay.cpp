@@ -139,7 +139,8 @@ void BM_AddCompany(benchmark::State &state)
 }
 BENCHMARK(BM_AddCompany)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
-// Opening the sheet: the view with its taxes, into the grid. Floor: the sheet read raw.
+// Opening the sheet: the view read into the grid and its taxes worked out. Floor: the sheet read
+// raw.
 void BM_ReadView(benchmark::State &state)
 {
     Company &c = company();
@@ -149,7 +150,8 @@ void BM_ReadView(benchmark::State &state)
     int rows = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        const auto grid = ReadBackPayView(c.db, c.rates, kMonths);
+        const auto taxes = BackPayTaxes::read(c.db, c.rates, kPayPeriod);
+        const auto grid = taxes ? ReadBackPayView(c.db, kMonths, *taxes) : std::nullopt;
         job += seconds(start);
         rows = grid ? grid->rowCount() : -1;
         state.PauseTiming();

@@ -21,6 +21,32 @@ int BackPayGrid::columnIndex(const QString &name) const
     return -1;
 }
 
+int BackPayGrid::slotOf(const QString &column) const
+{
+    const int c = columnIndex(column);
+    return c < 0 ? -1 : m_columns.at(c).slot;
+}
+
+QStringList BackPayGrid::columnNames() const
+{
+    QStringList names;
+    names.reserve(m_columns.size());
+    for (const BackPayGridColumn &c : m_columns) {
+        names << c.name;
+    }
+    return names;
+}
+
+QVariantList BackPayGrid::rowValues(int row) const
+{
+    QVariantList values;
+    values.reserve(m_columns.size());
+    for (int c = 0; c < columnCount(); ++c) {
+        values << value(row, c);
+    }
+    return values;
+}
+
 QVariant BackPayGrid::value(int row, int column) const
 {
     const BackPayGridColumn &c = m_columns.at(column);
@@ -90,14 +116,15 @@ int BackPayGrid::rowOf(const QString &empId) const
 
 std::optional<BackPayGrid> BackPayGrid::read(Database &db, const QString &sql,
                                              const QVariantList &params,
-                                             QList<BackPayGridColumn> columns)
+                                             QList<BackPayGridColumn> columns, int workedOut)
 {
     BackPayGrid grid(std::move(columns));
     Statement st = db.prepare(sql);
     if (!st.isValid() || !st.bindAll(params)) {
         return std::nullopt;
     }
-    if (st.columnCount() != grid.columnCount()) {
+    const int read = grid.columnCount() - workedOut;
+    if (workedOut < 0 || st.columnCount() != read) {
         db.setError(QStringLiteral("列数不符: ") + sql);
         return std::nullopt;
     }
@@ -106,10 +133,11 @@ std::optional<BackPayGrid> BackPayGrid::read(Database &db, const QString &sql,
         row.texts.reserve(grid.m_textCount);
         row.values.reserve(size_t(grid.m_valueCount));
         for (int c = 0; c < grid.columnCount(); ++c) {
-            if (grid.m_columns.at(c).kind == BackPayGridColumn::Kind::Text) {
-                row.texts << st.text(c);
+            const bool text = grid.m_columns.at(c).kind == BackPayGridColumn::Kind::Text;
+            if (text) {
+                row.texts << (c < read ? st.text(c) : QString());
             } else {
-                row.values.push_back(st.int64(c));
+                row.values.push_back(c < read ? st.int64(c) : 0);
             }
         }
         grid.m_rows.push_back(std::move(row));

@@ -55,6 +55,9 @@ public:
     QString displayText(int row, int column) const;
 
     const BackPayGridRow &row(int row) const { return m_rows.at(size_t(row)); }
+    BackPayGridRow &row(int row) { return m_rows.at(size_t(row)); }
+    // The column's place among its row's texts or values; -1 when absent.
+    int slotOf(const QString &column) const;
     void appendRow(BackPayGridRow row) { m_rows.push_back(std::move(row)); }
     void replaceRow(int row, BackPayGridRow values) { m_rows.at(size_t(row)) = std::move(values); }
     void removeRow(int row) { m_rows.erase(m_rows.begin() + row); }
@@ -66,9 +69,15 @@ public:
     int rowOf(const QString &empId) const;
 
     // Reads a statement's rows; its columns must come in the order and kinds of `columns`.
+    // The last `workedOut` columns are not the statement's: they start empty (texts) or 0, for
+    // the caller to fill in.
     static std::optional<BackPayGrid> read(Database &db, const QString &sql,
                                            const QVariantList &params,
-                                           QList<BackPayGridColumn> columns);
+                                           QList<BackPayGridColumn> columns, int workedOut = 0);
+
+    // The column names, and a row's values as value() gives them: what an export writes.
+    QStringList columnNames() const;
+    QVariantList rowValues(int row) const;
 
 private:
     QList<BackPayGridColumn> m_columns;

@@ -3,7 +3,6 @@
 #include "backpay/BackPaySheetStore.h"
 #include "backpay/BackPayTax.h"
 #include "backpay/BackPayTexts.h"
-#include "backpay/BackPayView.h"
 #include "backpay/CumulativeBackPay.h"
 #include "base/MessageService.h"
 #include "base/Progress.h"
@@ -12,6 +11,8 @@
 #include "db/Sql.h"
 #include "tax/CumulativeLedger.h"
 #include "tax/TaxRates.h"
+
+#include <vector>
 
 namespace {
 
@@ -43,26 +44,96 @@ bool writeMonths(Database &db, const BackPayMonth &period, const BackPayMonths &
     return true;
 }
 
-bool writeLedger(Database &db, const BackPayMonth &period, const BackPayMonths &months,
-                 const QDate &postingDate, bool cumulative)
+// One ledger row to write: an employee on the sheet still in Employee, with back pay above 0.
+struct LedgerRow
 {
-    QStringList backPay;
-    QStringList taxes;
+    QString empId;
+    QVariantList employee; // EmpName, IDCardNo, EmpType, DeptID, Address as Employee holds them
+    Money total;
+    Money tax;
+};
+
+// The ledger rows of the sheet, by employee code, with the taxes the sheet's view shows
+// (BackPayTaxes, from the stored amounts and the employee's code and type on the sheet).
+std::optional<std::vector<LedgerRow>> ledgerRows(Database &db, const BackPayMonths &months,
+                                                 const BackPayTaxes &taxes)
+{
+    using namespace BackPayText;
+    // 0: the code, 1: the type, from 2 on each month's back pay, taxable wage and deduction,
+    // then the employee's fields.
+    QStringList columns{empIdColumn(), typeColumn()};
     for (const BackPayMonth &m : months) {
-        backPay << QStringLiteral("r.") + QuoteIdent(m.backPayColumn());
-        taxes << BackPayTaxSql(m);
+        columns << m.backPayColumn() << m.taxableColumn() << m.deductionColumn();
     }
-    const QString total = u'(' + backPay.join(QStringLiteral(" + ")) + u')';
-    const QString tax = cumulative ? CumulativeBackPayTaxSql(total)
-                                   : u'(' + taxes.join(QStringLiteral(" + ")) + u')';
-    const QString sql =
+    const int employeeAt = int(columns.size());
+    const QString id = QStringLiteral("r.") + QuoteIdent(empIdColumn());
+    Statement st = db.prepare(
+        QStringLiteral("select r.%1, e.EmpName, e.IDCardNo, e.EmpType, e.DeptID, e.Address from "
+                       "ReissueTemp r join Employee e on e.EmpID = %2 order by %2")
+            .arg(QuoteIdents(columns, QStringLiteral(", r.")), id));
+    if (!st.isValid()) {
+        return std::nullopt;
+    }
+    std::vector<LedgerRow> rows;
+    BackPayRowAmounts amounts;
+    QString error;
+    while (st.next()) {
+        amounts.clear();
+        Money total;
+        for (int at = 2; at < employeeAt; at += 3) {
+            amounts.append({Money::fromRaw(st.int64(at)), Money::fromRaw(st.int64(at + 1)),
+                            Money::fromRaw(st.int64(at + 2))});
+            total += amounts.back().backPay;
+        }
+        if (total <= Money()) {
+            continue;
+        }
+        const QString empId = st.text(0);
+        const auto worked = taxes.of(empId, st.text(1), amounts, error);
+        if (!worked) {
+            db.setError(error);
+            return std::nullopt;
+        }
+        QVariantList employee;
+        for (int c = employeeAt; c < employeeAt + 5; ++c) {
+            employee << st.value(c);
+        }
+        rows.push_back({empId, std::move(employee), worked->total, worked->tax});
+    }
+    if (!st.ok()) {
+        return std::nullopt;
+    }
+    return rows;
+}
+
+// One "补发工资" ledger row per employee: Income and FactIncome his total, TaxMoney its tax.
+bool writeLedger(Database &db, const BackPayMonth &period, const std::vector<LedgerRow> &rows,
+                 const QDate &postingDate)
+{
+    Statement insert = db.prepare(
         QStringLiteral("insert into TaxIncome (TaxYear, TaxMonth, TaxType, EmpId, EmpName, "
                        "EmpCardNo, EmpType, DeptID, Address, FactIncome, Income, TaxMoney, "
-                       "TaxRate, TaxDate) select ?, ?, ?, r.%1, e.EmpName, e.IDCardNo, "
-                       "e.EmpType, e.DeptID, e.Address, %2, %2, %3, 0, ? from ReissueTemp r "
-                       "join Employee e on e.EmpID = r.%1 where %2 > 0")
-            .arg(QuoteIdent(BackPayText::empIdColumn()), total, tax);
-    return db.exec(sql, {period.year, period.month, BackPayText::taxType(), postingDate});
+                       "TaxRate, TaxDate) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?)"));
+    if (!insert.isValid()) {
+        return false;
+    }
+    // What every row shares is bound once: a run keeps the values bound (Statement::exec).
+    if (!insert.bind(0, period.year) || !insert.bind(1, period.month) ||
+        !insert.bind(2, BackPayText::taxType()) || !insert.bind(12, postingDate)) {
+        return false;
+    }
+    for (const LedgerRow &row : rows) {
+        const QVariant total = QVariant::fromValue(row.total);
+        bool bound = insert.bind(3, row.empId);
+        for (int c = 0; c < 5; ++c) {
+            bound = bound && insert.bind(4 + c, row.employee.at(c));
+        }
+        if (!bound || !insert.bind(9, total) || !insert.bind(10, total) ||
+            !insert.bind(11, QVariant::fromValue(row.tax)) || !insert.exec()) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // Beside each ledger row of a cumulative pay period: the year's figures with the back pay.
@@ -121,15 +192,20 @@ BackPayPostResult PostBackPay(Database &db, const TaxRates &rates, const QDate &
     bool ok = false;
     {
         Transaction tx(db);
-        // The pay period's figures are read under the write lock: nobody posts meanwhile.
-        std::shared_ptr<const CumulativeBackPay> figures;
-        const auto cumulative =
-            tx.isActive() ? RegisterBackPayFunctions(db, rates, *period, &figures) : std::nullopt;
-        const auto lastId = cumulative ? lastLedgerId(db) : std::nullopt;
-        const auto staff = lastId ? store.rowCount() : std::nullopt;
+        // The pay period's figures and the sheet are read under the write lock: nobody posts
+        // meanwhile, and what is posted is what the sheet holds now.
+        const auto taxes =
+            tx.isActive() ? BackPayTaxes::read(db, rates, *period) : std::nullopt;
+        const auto rows = taxes ? ledgerRows(db, *months, *taxes) : std::nullopt;
+        // The ledger's rows of a cumulative pay period get theirs beside them: those after it.
+        const auto lastId = !rows                ? std::nullopt
+                            : taxes->cumulative() ? lastLedgerId(db)
+                                                  : std::optional<qint64>(0);
+        const auto staff = rows && lastId ? store.rowCount() : std::nullopt;
         ok = staff && writeMonths(db, *period, *months, progress) &&
-             writeLedger(db, *period, *months, postingDate, *cumulative) &&
-             (!*cumulative || writeCumulativeRows(db, *period, *figures, *lastId)) &&
+             writeLedger(db, *period, *rows, postingDate) &&
+             (!taxes->cumulative() ||
+              writeCumulativeRows(db, *period, *taxes->cumulativeFigures(), *lastId)) &&
              store.clear() &&
              LogOperation(db, LogKind::BackPayPosted,
                           QStringLiteral("%1年%2月，%3人，补发%4个月，过账日期%5")

@@ -5,6 +5,7 @@
 #include "base/MessageService.h"
 #include "base/TextHelpers.h"
 #include "db/Database.h"
+#include "db/ExportToExcel.h"
 #include "db/OperationLog.h"
 #include "org/DepartmentStore.h"
 #include "org/DeptRules.h"
@@ -248,14 +249,13 @@ bool BackPaySheet::discard()
            failed();
 }
 
-std::optional<bool> BackPaySheet::prepareTax(bool refresh)
+const BackPayTaxes *BackPaySheet::taxes(bool refresh)
 {
-    if (!refresh && m_cumulative) {
-        return m_cumulative;
+    if (refresh || !m_taxes) {
+        const auto period = sheetPeriod();
+        m_taxes = period ? BackPayTaxes::read(m_db, m_rates, *period) : std::nullopt;
     }
-    const auto period = sheetPeriod();
-    m_cumulative = period ? RegisterBackPayFunctions(m_db, m_rates, *period) : std::nullopt;
-    return m_cumulative;
+    return m_taxes ? &*m_taxes : nullptr;
 }
 
 std::optional<BackPayGrid> BackPaySheet::view()
@@ -264,8 +264,8 @@ std::optional<BackPayGrid> BackPaySheet::view()
     if (!months) {
         return std::nullopt;
     }
-    const auto cumulative = prepareTax(true);
-    auto grid = cumulative ? ReadBackPayView(m_db, *months, *cumulative) : std::nullopt;
+    const BackPayTaxes *taxes = this->taxes(true);
+    auto grid = taxes ? ReadBackPayView(m_db, *months, *taxes) : std::nullopt;
     if (!grid) {
         failed();
     }
@@ -278,21 +278,21 @@ std::optional<BackPayGrid> BackPaySheet::viewRow(const QString &empId)
     if (!months) {
         return std::nullopt;
     }
-    const auto cumulative = prepareTax(false);
-    auto grid = cumulative ? ReadBackPayViewRow(m_db, *months, empId, *cumulative) : std::nullopt;
+    const BackPayTaxes *taxes = this->taxes(false);
+    auto grid = taxes ? ReadBackPayViewRow(m_db, *months, empId, *taxes) : std::nullopt;
     if (!grid) {
         failed();
     }
     return grid;
 }
 
-std::optional<QString> BackPaySheet::viewSql()
+QString BackPaySheet::exportView(FileOpener &opener)
 {
-    const auto months = this->months();
-    const auto cumulative = months ? prepareTax(true) : std::nullopt;
-    if (!cumulative) {
-        failed();
-        return std::nullopt;
+    const auto grid = view();
+    if (!grid) {
+        return {};
     }
-    return BackPayViewSql(*months, false, *cumulative);
+    return ExportToExcel(
+        grid->columnNames(), grid->rowCount(), [&](int r) { return grid->rowValues(r); },
+        BackPayText::exportName(), opener, m_messages);
 }

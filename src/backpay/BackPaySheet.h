@@ -3,12 +3,14 @@
 #include "backpay/BackPayGrid.h"
 #include "backpay/BackPayMonth.h"
 #include "backpay/BackPaySheetStore.h"
+#include "backpay/BackPayTax.h"
 
 #include <QString>
 
 #include <optional>
 
 class Database;
+class FileOpener;
 class MessageService;
 class TaxRates;
 
@@ -73,22 +75,25 @@ public:
     // Empties the sheet: the pending back pay is given up.
     bool discard();
 
-    // The sheet's view; nothing (and the failure shown) when it cannot be read. The view reads
-    // the pay period's figures afresh (a cumulative pay period: the year's earlier months); a
-    // row's view after an edit uses those read last.
+    // The sheet's view with its taxes (also what the window exports); nothing (and the failure
+    // shown) when it cannot be read. The view reads the pay period's figures afresh (a
+    // cumulative pay period: the year's earlier months); a row's view after an edit uses those
+    // read last.
     std::optional<BackPayGrid> view();
     std::optional<BackPayGrid> viewRow(const QString &empId);
-    // The view's statement with what it calls registered, for the export.
-    std::optional<QString> viewSql();
+    // "导出Excel" of the sheet: the view read afresh, every column of it (the hidden and the
+    // worked-out ones too) with its figures, into a new workbook that is then opened
+    // (ExportToExcel). The path written, or empty text (and the failure shown).
+    QString exportView(FileOpener &opener);
 
 private:
     bool failed();
-    // Registers the tax functions of the pay period; whether it is withheld cumulatively.
-    std::optional<bool> prepareTax(bool refresh);
+    // What the taxes of the pay period are worked out from, read again or as read last.
+    const BackPayTaxes *taxes(bool refresh);
 
     Database &m_db;
     const TaxRates &m_rates;
     MessageService &m_messages;
     BackPaySheetStore m_store;
-    std::optional<bool> m_cumulative;
+    std::optional<BackPayTaxes> m_taxes;
 };

@@ -1,7 +1,6 @@
 #include "backpay/BackPayView.h"
 
 #include "backpay/BackPayTax.h"
-#include "backpay/CumulativeBackPay.h"
 #include "backpay/BackPayTexts.h"
 #include "db/Database.h"
 #include "db/Sql.h"
@@ -10,36 +9,90 @@ namespace {
 
 using Kind = BackPayGridColumn::Kind;
 
-QString sumOf(const QStringList &terms)
+// The worked-out columns after the stored ones: each month's tax and the three totals.
+int workedOutColumns(const BackPayMonths &months)
 {
-    return terms.isEmpty() ? QStringLiteral("0") : u'(' + terms.join(QStringLiteral(" + ")) + u')';
+    return int(months.size()) + 3;
 }
 
-} // namespace
-
-QString BackPayViewSql(const BackPayMonths &months, bool oneEmployee, bool cumulative)
+// The columns of ReissueTemp in their order: the six fixed ones, then each month's three.
+QStringList sheetColumns(const BackPayMonths &months)
 {
     using namespace BackPayText;
-    QStringList select{QStringLiteral("ReissueTemp.*")};
-    QStringList backPay;
-    QStringList taxes;
+    QStringList columns{deptColumn(), nameColumn(),  typeColumn(),
+                        yearColumn(), monthColumn(), empIdColumn()};
     for (const BackPayMonth &m : months) {
-        select << (cumulative ? QStringLiteral("0") : BackPayTaxSql(m)) + QStringLiteral(" as ") +
-                      QuoteIdent(m.taxColumn());
-        backPay << QuoteIdent(m.backPayColumn());
-        taxes << BackPayTaxSql(m);
+        columns << m.backPayColumn() << m.taxableColumn() << m.deductionColumn();
     }
-    const QString tax = cumulative ? CumulativeBackPayTaxSql(sumOf(backPay)) : sumOf(taxes);
-    select << sumOf(backPay) + QStringLiteral(" as ") + QuoteIdent(totalColumn());
-    select << tax + QStringLiteral(" as ") + QuoteIdent(taxColumn());
-    select << sumOf(backPay) + QStringLiteral(" - ") + tax + QStringLiteral(" as ") +
-                  QuoteIdent(netColumn());
+    return columns;
+}
+
+QString viewSql(const BackPayMonths &months, bool oneEmployee)
+{
+    using namespace BackPayText;
     return QStringLiteral("select %1 from ReissueTemp%2 order by %3 collate PINYIN, %4")
-        .arg(select.join(QStringLiteral(", ")),
+        .arg(QuoteIdents(sheetColumns(months)),
              oneEmployee ? QStringLiteral(" where %1 = ?").arg(QuoteIdent(empIdColumn()))
                          : QString(),
              QuoteIdent(deptColumn()), QuoteIdent(empIdColumn()));
 }
+
+// Works out the taxes and totals of every row of a view read from the sheet.
+bool fillTaxes(Database &db, BackPayGrid &grid, const BackPayMonths &months,
+               const BackPayTaxes &taxes)
+{
+    using namespace BackPayText;
+    struct MonthSlots
+    {
+        int backPay, taxable, deduction, tax;
+    };
+    QVarLengthArray<MonthSlots, 12> monthSlots;
+    for (const BackPayMonth &m : months) {
+        monthSlots.append({grid.slotOf(m.backPayColumn()), grid.slotOf(m.taxableColumn()),
+                      grid.slotOf(m.deductionColumn()), grid.slotOf(m.taxColumn())});
+    }
+    const int empId = grid.slotOf(empIdColumn());
+    const int empType = grid.slotOf(typeColumn());
+    const int total = grid.slotOf(totalColumn());
+    const int tax = grid.slotOf(taxColumn());
+    const int net = grid.slotOf(netColumn());
+    BackPayRowAmounts amounts;
+    QString error;
+    for (int r = 0; r < grid.rowCount(); ++r) {
+        BackPayGridRow &row = grid.row(r);
+        amounts.clear();
+        for (const MonthSlots &s : monthSlots) {
+            amounts.append({Money::fromRaw(row.values[size_t(s.backPay)]),
+                            Money::fromRaw(row.values[size_t(s.taxable)]),
+                            Money::fromRaw(row.values[size_t(s.deduction)])});
+        }
+        const auto worked = taxes.of(row.texts.at(empId), row.texts.at(empType), amounts, error);
+        if (!worked) {
+            db.setError(error);
+            return false;
+        }
+        for (qsizetype m = 0; m < monthSlots.size(); ++m) {
+            row.values[size_t(monthSlots[m].tax)] = worked->months[m].raw();
+        }
+        row.values[size_t(total)] = worked->total.raw();
+        row.values[size_t(tax)] = worked->tax.raw();
+        row.values[size_t(net)] = worked->net().raw();
+    }
+    return true;
+}
+
+std::optional<BackPayGrid> readView(Database &db, const BackPayMonths &months,
+                                    const BackPayTaxes &taxes, const QVariantList &params)
+{
+    auto grid = BackPayGrid::read(db, viewSql(months, !params.isEmpty()), params,
+                                  BackPayViewColumns(months), workedOutColumns(months));
+    if (!grid || !fillTaxes(db, *grid, months, taxes)) {
+        return std::nullopt;
+    }
+    return grid;
+}
+
+} // namespace
 
 QList<BackPayGridColumn> BackPayViewColumns(const BackPayMonths &months)
 {
@@ -53,6 +106,7 @@ QList<BackPayGridColumn> BackPayViewColumns(const BackPayMonths &months)
         columns.append({m.taxableColumn(), Kind::Money, false, {}});
         columns.append({m.deductionColumn(), Kind::Money, false, {}});
     }
+    // Worked out (workedOutColumns): after every stored column.
     for (const BackPayMonth &m : months) {
         columns.append({m.taxColumn(), Kind::Money, false, {}});
     }
@@ -62,60 +116,14 @@ QList<BackPayGridColumn> BackPayViewColumns(const BackPayMonths &months)
     return columns;
 }
 
-std::optional<BackPayGrid> ReadBackPayView(Database &db, const TaxRates &rates,
-                                           const BackPayMonths &months)
-{
-    if (!RegisterBackPayTax(db, rates)) {
-        return std::nullopt;
-    }
-    return BackPayGrid::read(db, BackPayViewSql(months), {}, BackPayViewColumns(months));
-}
-
 std::optional<BackPayGrid> ReadBackPayView(Database &db, const BackPayMonths &months,
-                                           bool cumulative)
+                                           const BackPayTaxes &taxes)
 {
-    return BackPayGrid::read(db, BackPayViewSql(months, false, cumulative), {},
-                             BackPayViewColumns(months));
+    return readView(db, months, taxes, {});
 }
 
 std::optional<BackPayGrid> ReadBackPayViewRow(Database &db, const BackPayMonths &months,
-                                              const QString &empId, bool cumulative)
+                                              const QString &empId, const BackPayTaxes &taxes)
 {
-    return BackPayGrid::read(db, BackPayViewSql(months, true, cumulative), {empId},
-                             BackPayViewColumns(months));
-}
-
-std::optional<bool> RegisterBackPayFunctions(Database &db, const TaxRates &rates,
-                                             const BackPayMonth &payPeriod,
-                                             std::shared_ptr<const CumulativeBackPay> *figures)
-{
-    if (!RegisterBackPayTax(db, rates)) {
-        return std::nullopt;
-    }
-    const auto cumulative = IsCumulativePayPeriod(db, payPeriod);
-    if (!cumulative || !*cumulative) {
-        return cumulative;
-    }
-    auto read = CumulativeBackPay::read(db, rates, payPeriod);
-    if (!read) {
-        return std::nullopt;
-    }
-    auto shared = std::make_shared<const CumulativeBackPay>(std::move(*read));
-    if (!RegisterCumulativeBackPayTax(db, shared)) {
-        return std::nullopt;
-    }
-    if (figures) {
-        *figures = std::move(shared);
-    }
-    return true;
-}
-
-QStringList BackPayViewComputedColumns(const BackPayMonths &months)
-{
-    QStringList names;
-    for (const BackPayMonth &m : months) {
-        names << m.taxColumn();
-    }
-    return names << BackPayText::totalColumn() << BackPayText::taxColumn()
-                 << BackPayText::netColumn();
+    return readView(db, months, taxes, {empId});
 }

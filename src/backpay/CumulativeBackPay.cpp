@@ -1,52 +1,17 @@
 #include "backpay/CumulativeBackPay.h"
 
-#include "backpay/BackPayTax.h"
-#include "backpay/BackPayTexts.h"
 #include "db/Database.h"
-#include "db/Sql.h"
 #include "org/TaxProfileStore.h"
 #include "payroll/EmpCodeKey.h"
 #include "payroll/WageSheetStore.h"
 #include "payroll/YearToDateStore.h"
 #include "tax/TaxRates.h"
 
-#include <sqlite3.h>
-
 namespace {
 
 Money notBelowZero(Money m)
 {
     return m < Money() ? Money() : m;
-}
-
-QString textArgument(sqlite3_value *value)
-{
-    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
-    return text ? QString::fromUtf8(text, sqlite3_value_bytes(value)) : QString();
-}
-
-struct FunctionData
-{
-    std::shared_ptr<const CumulativeBackPay> figures;
-};
-
-void taxFunction(sqlite3_context *context, int, sqlite3_value **argv)
-{
-    const auto *data = static_cast<const FunctionData *>(sqlite3_user_data(context));
-    const Money backPay = Money::fromRaw(
-        sqlite3_value_type(argv[2]) == SQLITE_NULL ? 0 : sqlite3_value_int64(argv[2]));
-    const auto tax = data->figures->tax(textArgument(argv[0]), textArgument(argv[1]), backPay);
-    if (!tax) {
-        const QByteArray message = TaxRates::failureMessage(TaxRates::Kind::Annual).toUtf8();
-        sqlite3_result_error(context, message.constData(), int(message.size()));
-        return;
-    }
-    sqlite3_result_int64(context, tax->raw());
-}
-
-void destroyData(void *data)
-{
-    delete static_cast<FunctionData *>(data);
 }
 
 } // namespace
@@ -136,28 +101,4 @@ std::optional<bool> IsCumulativePayPeriod(Database &db, const BackPayMonth &payP
         return std::nullopt;
     }
     return *method == TaxMethod::Cumulative;
-}
-
-QString CumulativeBackPayTaxSql(const QString &backPay)
-{
-    return QStringLiteral("CumulativeBackPayTax(%1, %2, %3)")
-        .arg(QuoteIdent(BackPayText::empIdColumn()), QuoteIdent(BackPayText::typeColumn()),
-             backPay);
-}
-
-bool RegisterCumulativeBackPayTax(Database &db, std::shared_ptr<const CumulativeBackPay> figures)
-{
-    if (!db.handle()) {
-        db.setError(BackPayNeedsFileMessage());
-        return false;
-    }
-    auto *data = new FunctionData{std::move(figures)};
-    // The engine owns `data` from here on, also when it refuses the function.
-    const int rc = sqlite3_create_function_v2(db.handle(), "CumulativeBackPayTax", 3, SQLITE_UTF8,
-                                              data, taxFunction, nullptr, nullptr, destroyData);
-    if (rc != SQLITE_OK) {
-        db.setError(QString::fromUtf8(sqlite3_errmsg(db.handle())));
-        return false;
-    }
-    return true;
 }

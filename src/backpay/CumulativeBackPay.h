@@ -7,7 +7,6 @@
 #include <QHash>
 #include <QString>
 
-#include <memory>
 #include <optional>
 
 class Database;
@@ -45,8 +44,8 @@ private:
     };
     Base baseOf(const QString &empId, const QString &empType) const;
 
-    // Copies of the tables, so that a reload of the run's sets never changes a statement
-    // half-way.
+    // Copies of the tables, so that a reload of the run's sets never changes a view or a
+    // posting half-way.
     RateSet m_annual;
     RateSet m_monthly;
     BackPayMonth m_period;
@@ -55,10 +54,3 @@ private:
 
 // Whether the pay period's wage sheet was withheld the cumulative way.
 std::optional<bool> IsCumulativePayPeriod(Database &db, const BackPayMonth &payPeriod);
-
-// The SQL function CumulativeBackPayTax(empId, empType, backPay) over a copy of the figures,
-// registered on the connection before each view or posting of a cumulative pay period, so that
-// what the clerk sees is what is posted. It fails the statement when a table failed to load.
-bool RegisterCumulativeBackPayTax(Database &db, std::shared_ptr<const CumulativeBackPay> figures);
-// The call on the sheet's columns (ReissueTemp), with the employee's back pay.
-QString CumulativeBackPayTaxSql(const QString &backPay);

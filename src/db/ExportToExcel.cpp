@@ -10,27 +10,35 @@
 
 namespace {
 
-bool writeRows(const QString &path, const QString &name, const SqlResult &rows,
-               const QStringList &moneyColumns)
+bool writeRows(const QString &path, const QString &name, const QStringList &titles, int rowCount,
+               const std::function<QVariantList(int)> &row, const QStringList &moneyColumns)
 {
     WorkbookWriter writer(path, name);
     if (!writer.isOpen()) {
         return false;
     }
-    QStringList titles;
-    for (int c = 0; c < rows.columnCount(); ++c) {
-        titles << rows.columnName(c);
-    }
     writer.writeHeader(titles, moneyColumns);
-    QVariantList values;
-    for (int r = 0; r < rows.rowCount(); ++r) {
-        values.clear();
-        for (int c = 0; c < rows.columnCount(); ++c) {
-            values << rows.value(r, c);
-        }
-        writer.writeRow(values);
+    for (int r = 0; r < rowCount; ++r) {
+        writer.writeRow(row(r));
     }
     return writer.close();
+}
+
+// Writes the workbook (`rows` false: nothing to write, the export failed) and opens it.
+QString exportRows(bool rows, const QStringList &titles, int rowCount,
+                   const std::function<QVariantList(int)> &row, const QString &name,
+                   FileOpener &opener, MessageService &messages, const QStringList &moneyColumns)
+{
+    const QString path = rows ? NextExportPath(name) : QString();
+    if (!rows || !writeRows(path, name, titles, rowCount, row, moneyColumns)) {
+        if (!path.isEmpty()) {
+            QFile::remove(path);
+        }
+        messages.showError(QStringLiteral("文件没有找到！"));
+        return {};
+    }
+    OpenExportedFile(path, opener, messages);
+    return path;
 }
 
 } // namespace
@@ -46,14 +54,15 @@ QString ExportToExcel(Database &db, const QString &sql, const QVariantList &para
                       const QStringList &moneyColumns)
 {
     const auto rows = db.query(sql, params);
-    const QString path = rows ? NextExportPath(name) : QString();
-    if (!rows || !writeRows(path, name, *rows, moneyColumns)) {
-        if (!path.isEmpty()) {
-            QFile::remove(path);
-        }
-        messages.showError(QStringLiteral("文件没有找到！"));
-        return {};
-    }
-    OpenExportedFile(path, opener, messages);
-    return path;
+    return exportRows(
+        rows.has_value(), rows ? rows->columns() : QStringList(), rows ? rows->rowCount() : 0,
+        [&](int r) { return rows->row(r); }, name, opener, messages, moneyColumns);
+}
+
+QString ExportToExcel(const QStringList &titles, int rowCount,
+                      const std::function<QVariantList(int)> &row, const QString &name,
+                      FileOpener &opener, MessageService &messages,
+                      const QStringList &moneyColumns)
+{
+    return exportRows(true, titles, rowCount, row, name, opener, messages, moneyColumns);
 }

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
+
 class Database;
 class FileOpener;
 class MessageService;
@@ -25,4 +27,10 @@ QString ExportToExcel(Database &db, const QString &sql, const QString &name, Fil
 // The same for a statement with bound values.
 QString ExportToExcel(Database &db, const QString &sql, const QVariantList &params,
                       const QString &name, FileOpener &opener, MessageService &messages,
+                      const QStringList &moneyColumns = {});
+// The same for rows worked out in the program rather than read by one statement: `rowCount`
+// rows under `titles`, row r being `row(r)` (Money values are written as amounts).
+QString ExportToExcel(const QStringList &titles, int rowCount,
+                      const std::function<QVariantList(int)> &row, const QString &name,
+                      FileOpener &opener, MessageService &messages,
                       const QStringList &moneyColumns = {});

@@ -5,9 +5,12 @@
 #include "TestApp.h"
 #include "backpay/BackPaySheet.h"
 #include "backpay/BackPayTexts.h"
+#include "base/AppEnv.h"
 #include "org/EmpRules.h"
 #include "org/EmployeeStore.h"
 #include "db/Database.h"
+
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -305,6 +308,39 @@ TEST_F(BackPaySheetTest, ViewShowsTaxesAndTotalsByDepartmentAndCode)
     EXPECT_EQ(view->find(QStringLiteral("A2")), 2);
     EXPECT_EQ(view->find(QStringLiteral("赵")), 0);
     EXPECT_EQ(view->find(QStringLiteral("X")), -1);
+}
+
+TEST_F(BackPaySheetTest, ExportWritesTheViewWithItsWorkedOutFigures)
+{
+    ASSERT_TRUE(m_sheet.start(kPayPeriod, {kMarch, kApril}));
+    ASSERT_TRUE(m_sheet.add(BackPayStaff::company()));
+    ASSERT_TRUE(m_sheet.setBackPay(QStringLiteral("A1"), kMarch, M("300")));
+    ASSERT_TRUE(m_sheet.setBackPay(QStringLiteral("A1"), kApril, M("100")));
+    RecordingFileOpener opener;
+    const QString path = m_sheet.exportView(opener);
+    ASSERT_FALSE(path.isEmpty()) << m_messages.lastText().toStdString();
+    EXPECT_EQ(opener.opened, QStringList({path}));
+
+    // Read back with xlsx2csv (installed with the other dependencies).
+    QProcess p;
+    p.start(QStringLiteral("xlsx2csv"), {path});
+    ASSERT_TRUE(p.waitForFinished(10000)) << "xlsx2csv is needed to read the workbook back";
+    ASSERT_EQ(p.exitCode(), 0);
+    const QStringList lines =
+        QString::fromUtf8(p.readAllStandardOutput()).remove(u'\r').split(u'\n', Qt::SkipEmptyParts);
+    // Every column of the sheet, the hidden ones too, then the worked-out ones; the rows in the
+    // view's order. A1 as in the view above: 25.00 + 10.00 of tax on 400.00.
+    EXPECT_EQ(lines,
+              QStringList({"部门,姓名,员工类别,年,月,员工编号,2005年3月补发工资,2005年3月应税工资,"
+                           "2005年3月减除费用,2005年4月补发工资,2005年4月应税工资,"
+                           "2005年4月减除费用,2005年3月应税工资补税,2005年4月应税工资补税,"
+                           "合计补发工资,扣税,实际补发",
+                           "二部,赵六,外方,2005,5,B1,0.00,0.00,0.00,0.00,5000.00,4000.00,0.00,"
+                           "0.00,0.00,0.00,0.00",
+                           "一部,张三,中方,2005,5,A1,300.00,2000.00,1600.00,100.00,2100.00,"
+                           "1600.00,25.00,10.00,400.00,35.00,365.00",
+                           "一部,李四,中方,2005,5,A2,0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,"
+                           "0.00,0.00,0.00"}));
 }
 
 TEST_F(BackPaySheetTest, DiscardEmptiesTheSheet)

@@ -69,36 +69,56 @@ TEST(BackPayTax, ForeignStaffOnTheirOwnRates)
     EXPECT_EQ(BackPayMonthTax(rates, kChinese, M("300"), M("2000"), M("1600")), M("25"));
 }
 
-TEST(BackPayTax, SqlFunctionGivesTheSameFigures)
+TEST(BackPayTax, ARowOfTheSheetGetsTheMonthsFiguresAndTheirTotals)
 {
     TestApp app;
-    const TaxRates rates =
-        ratesWith(exampleRates().wage(), bands({{"0", "99999999", "0.20", "0"}}));
-    ASSERT_TRUE(RegisterBackPayTax(app.db(), rates));
-    const auto tax = [&](const QVariant &c, const QVariant &t, const QVariant &d,
-                         const QString &type) {
-        const auto v =
-            app.db().scalar(QStringLiteral("select BackPayTax(?, ?, ?, ?)"), {c, t, d, type});
-        EXPECT_TRUE(v.has_value()) << app.db().lastError().toStdString();
-        return v ? Money::fromRaw(v->toLongLong()) : Money::fromRaw(-1);
+    TaxRates rates = ratesWith(exampleRates().wage(), bands({{"0", "99999999", "0.20", "0"}}));
+    // May has no sheet withheld the cumulative way: month by month.
+    const auto taxes = BackPayTaxes::read(app.db(), rates, {2005, 5});
+    ASSERT_TRUE(taxes.has_value()) << app.db().lastError().toStdString();
+    EXPECT_FALSE(taxes->cumulative());
+    // The run's sets reloaded afterwards (here: a flat 50%) change nothing already read.
+    rates.setRates(TaxRates::Kind::Wage, bands({{"0", "99999999", "0.50", "0"}}));
+    QString error;
+    const auto row = [&](const BackPayRowAmounts &months, const QString &type) {
+        const auto worked = taxes->of(QStringLiteral("A1"), type, months, error);
+        EXPECT_TRUE(worked.has_value()) << error.toStdString();
+        return worked.value_or(BackPayRowTaxes());
     };
-    const auto money = [](const char *text) { return QVariant::fromValue(M(text)); };
+    BackPayRowAmounts all;
     for (const TaxCase &c : kCases) {
-        EXPECT_EQ(tax(money(c.backPay), money(c.taxable), money(c.deduction), kChinese), M(c.tax))
-            << c.what;
+        const BackPayMonthAmounts month{M(c.backPay), M(c.taxable), M(c.deduction)};
+        all.append(month);
+        const BackPayRowTaxes one = row({month}, kChinese);
+        ASSERT_EQ(one.months.size(), 1) << c.what;
+        EXPECT_EQ(one.months.at(0), M(c.tax)) << c.what;
+        EXPECT_EQ(one.total, M(c.backPay)) << c.what;
+        EXPECT_EQ(one.tax, M(c.tax)) << c.what;
     }
-    EXPECT_EQ(tax(money("1000"), money("4000"), money("4000"), kForeign), M("200"));
-    // Amounts left empty count as nothing.
-    EXPECT_EQ(tax(money("300"), QVariant(), money("0"), kChinese), M("15"));
+    // The eight cases as the eight months of one row: 3100.06 back-paid, 210.01 of tax
+    // (25 + 10 + 0 + 100 + 25 + 25 + 25.01 + 0), 2890.05 paid out.
+    const BackPayRowTaxes eight = row(all, kChinese);
+    ASSERT_EQ(eight.months.size(), 8);
+    EXPECT_EQ(eight.months.at(3), M("100"));
+    EXPECT_EQ(eight.months.at(6), M("25.01"));
+    EXPECT_EQ(eight.total, M("3100.06"));
+    EXPECT_EQ(eight.tax, M("210.01"));
+    EXPECT_EQ(eight.net(), M("2890.05"));
+    // Foreign staff on their own set: 200, as above.
+    EXPECT_EQ(row({{M("1000"), M("4000"), M("4000")}}, kForeign).tax, M("200"));
+    // Nothing taxed in the month yet and no deduction: 300 x 5% = 15.
+    EXPECT_EQ(row({{M("300"), M("0"), M("0")}}, kChinese).tax, M("15"));
 }
 
-TEST(BackPayTax, SqlFunctionFailsWithoutTheEmployeesRates)
+TEST(BackPayTax, ARowFailsWithoutTheEmployeesRates)
 {
     TestApp app;
-    ASSERT_TRUE(RegisterBackPayTax(app.db(), ratesWith(exampleRates().wage(), RateSet())));
-    EXPECT_TRUE(
-        app.db().scalar(QStringLiteral("select BackPayTax(1, 2, 0, ?)"), {kChinese}).has_value());
-    EXPECT_FALSE(
-        app.db().scalar(QStringLiteral("select BackPayTax(1, 2, 0, ?)"), {kForeign}).has_value());
-    EXPECT_EQ(app.db().lastError(), TaxRates::failureMessage(TaxRates::Kind::Foreign));
+    const auto taxes =
+        BackPayTaxes::read(app.db(), ratesWith(exampleRates().wage(), RateSet()), {2005, 5});
+    ASSERT_TRUE(taxes.has_value());
+    const BackPayRowAmounts month{{M("1"), M("2"), M("0")}};
+    QString error;
+    EXPECT_TRUE(taxes->of(QStringLiteral("A1"), kChinese, month, error).has_value());
+    EXPECT_FALSE(taxes->of(QStringLiteral("A1"), kForeign, month, error).has_value());
+    EXPECT_EQ(error, TaxRates::failureMessage(TaxRates::Kind::Foreign));
 }

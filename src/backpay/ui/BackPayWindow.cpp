@@ -429,10 +429,7 @@ void BackPayWindow::exportExcel()
         ExportToExcel(m_db, m_postedSql, m_postedParams, BackPayText::exportName(), m_opener,
                       m_messages, m_postedMoney);
     } else if (sheetOpen()) {
-        if (const auto sql = m_sheet->viewSql()) {
-            ExportToExcel(m_db, *sql, BackPayText::exportName(), m_opener, m_messages,
-                          BackPayViewComputedColumns(m_months));
-        }
+        m_sheet->exportView(m_opener);
     }
 }
 
