@@ -13,6 +13,10 @@
 #include "payroll/ImportTableStore.h"
 #include "payroll/ImportTextFile.h"
 #include "payroll/SourceText.h"
+#include "payroll/WageGeneration.h"
+#include "payroll/WageSheet.h"
+#include "base/Password.h"
+#include "base/Progress.h"
 #include "payroll/WageImport.h"
 #include "payroll/WageSheetModel.h"
 #include "payroll/ui/WageGenerationDialog.h"
@@ -239,6 +243,65 @@ private slots:
         QCOMPARE(f.messages.boxes().first().kind, Kind::Error);
         QCOMPARE(t.cell(t.rowOf(QStringLiteral("李四")), QStringLiteral("基本工资")),
                  QStringLiteral("1000.00"));
+    }
+
+    // A second clerk works on the same month from another machine: what he typed shows, with
+    // the totals, once this clerk saves; when he made the month again with a new item, this
+    // clerk's next amount lands on the new sheet, whose new column the window shows.
+    void anotherClerksAmountsAndNewItemShowWhenThisClerkSaves()
+    {
+        PayrollWindowFixture f;
+        Window t(f);
+        t.w.generate();
+        Database other;
+        QVERIFY(other.open(f.app.dbPath(), DatabasePassword()));
+        {
+            WageSheet sheet(other, f.rates);
+            QVERIFY(sheet.load(2005, 3, 1));
+            QVERIFY(sheet.setAmount(sheet.findEmployee(QStringLiteral("E02")),
+                                    sheet.layout().indexOf(QStringLiteral("基本工资")),
+                                    Money::fromYuan(1000)));
+        }
+        t.type(QStringLiteral("张三"), QStringLiteral("基本工资"), QStringLiteral("3000"));
+        t.leaveTo(QStringLiteral("李四"));
+        // 张三 3000: 2200 at 15% less 125 = 205; 李四 1000: 200 at 5% = 10.
+        const int li = t.rowOf(QStringLiteral("李四"));
+        QCOMPARE(t.cell(li, QStringLiteral("基本工资")), QStringLiteral("1000.00"));
+        QCOMPARE(t.cell(li, QStringLiteral("纳税额")), QStringLiteral("10.00"));
+        const int totals = t.model().rowCount() - 1;
+        QCOMPARE(t.cell(totals, QStringLiteral("基本工资")), QStringLiteral("4000.00"));
+        QCOMPARE(t.cell(totals, QStringLiteral("纳税额")), QStringLiteral("215.00"));
+
+        // He clears the drafts, adds 岗位津贴 and makes the month again with 500 for 张三.
+        QVERIFY(other.exec(QStringLiteral("delete from Wage where WageState = '草稿中'")));
+        PayrollFixture::addItem(other, QStringLiteral("岗位津贴"),
+                                QStringLiteral("工资薪金所得纳税项"));
+        CountingProgress progress;
+        QVERIFY(GenerateWageSheet(other, f.rates, f.messages, 2005, 3, {1, false}, false,
+                                  progress));
+        {
+            WageSheet sheet(other, f.rates);
+            QVERIFY(sheet.load(2005, 3, 1));
+            QVERIFY(sheet.setAmount(sheet.findEmployee(QStringLiteral("E01")),
+                                    sheet.layout().indexOf(QStringLiteral("岗位津贴")),
+                                    Money::fromYuan(500)));
+        }
+        t.type(QStringLiteral("李四"), QStringLiteral("基本工资"), QStringLiteral("2000"));
+        t.leaveTo(QStringLiteral("张三"));
+        QVERIFY2(f.messages.boxes().isEmpty(), "the save refreshes instead of failing");
+        const int post = t.column(QStringLiteral("岗位津贴"));
+        QVERIFY(post >= 0);
+        QVERIFY(!t.w.grid()->isColumnHidden(post));
+        // 李四 2000 on the new sheet: 1200 at 10% less 25 = 95; 张三 only the 500 now.
+        const int liNow = t.rowOf(QStringLiteral("李四"));
+        QCOMPARE(t.cell(liNow, QStringLiteral("纳税额")), QStringLiteral("95.00"));
+        QCOMPARE(t.cell(t.rowOf(QStringLiteral("张三")), QStringLiteral("岗位津贴")),
+                 QStringLiteral("500.00"));
+        QCOMPARE(t.cell(t.rowOf(QStringLiteral("张三")), QStringLiteral("基本工资")),
+                 QStringLiteral("0.00"));
+        QCOMPARE(PayrollFixture::wageAmount(f.db(), 2005, 3, QStringLiteral("E02"),
+                                            QStringLiteral("纳税额")),
+                 Money::fromYuan(95));
     }
 
     void aDepartmentNodeShowsItsRowsWithTheirOwnTotals()
