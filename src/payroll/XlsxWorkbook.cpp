@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <QHash>
 #include <QXmlStreamReader>
 
@@ -145,23 +148,30 @@ class NumberBytes
 public:
     QString text(const QByteArray &value)
     {
-        const auto known = m_texts.constFind(value);
-        if (known != m_texts.cend()) {
-            return *known;
+        const std::string_view key(value.constData(), std::size_t(value.size()));
+        const auto known = m_texts.find(key);
+        if (known != m_texts.end()) {
+            return known->second;
         }
         const QString digits = QString::fromUtf8(value);
         bool ok = false;
         const double number = digits.toDouble(&ok);
         const QString text = ok ? SheetNumberText(number) : digits;
         if (m_texts.size() < kKept) {
-            m_texts.insert(QByteArray(value.constData(), value.size()), text);
+            m_texts.emplace(key, text);
         }
         return text;
     }
 
 private:
-    static constexpr qsizetype kKept = 100000;
-    QHash<QByteArray, QString> m_texts;
+    static constexpr std::size_t kKept = 100000;
+    // Looked up by the bytes in place (a transparent hash): no key made for a lookup.
+    struct Hash
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+    };
+    std::unordered_map<std::string, QString, Hash, std::equal_to<>> m_texts;
 };
 
 // A whole number as QString::toLongLong() reads it; the digits alone without a QString.
