@@ -10,6 +10,8 @@
 #include <QVarLengthArray>
 
 #include <cstring>
+#include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -70,36 +72,65 @@ QStringView decode(const void *bytes, int n, Utf16Buffer &buffer)
     return QStringView(buffer.data(), end - buffer.data());
 }
 
-int pinyinCompare(void *collator, int n1, const void *p1, int n2, const void *p2)
+// The collator, and what it answered for pairs of names it was asked about: sorting a sheet
+// compares the same few hundred department names with each other again and again, and each
+// answer costs the collator far more than finding it again.
+class Pinyin
+{
+public:
+    int compare(int n1, const void *p1, int n2, const void *p2)
+    {
+        m_key.assign(reinterpret_cast<const char *>(&n1), sizeof n1);
+        m_key.append(static_cast<const char *>(p1), std::size_t(n1));
+        m_key.append(static_cast<const char *>(p2), std::size_t(n2));
+        const auto known = m_answers.find(m_key);
+        if (known != m_answers.end()) {
+            return known->second;
+        }
+        Utf16Buffer left;
+        Utf16Buffer right;
+        int c = m_collator.compare(decode(p1, n1, left), decode(p2, n2, right));
+        if (c == 0) {
+            const int common = std::memcmp(p1, p2, size_t(n1 < n2 ? n1 : n2));
+            c = common != 0 ? common : n1 - n2;
+        }
+        if (m_answers.size() >= kKept) {
+            m_answers.clear(); // a sort of many distinct names: those of the next sort matter
+        }
+        m_answers.emplace(m_key, c);
+        return c;
+    }
+
+private:
+    // Two hundred departments make 40,000 ordered pairs.
+    static constexpr std::size_t kKept = 65536;
+    QCollator m_collator{QLocale(QLocale::Chinese, QLocale::China)};
+    std::string m_key; // the first name's length, then both names
+    std::unordered_map<std::string, int> m_answers;
+};
+
+int pinyinCompare(void *pinyin, int n1, const void *p1, int n2, const void *p2)
 {
     // Sorting a sheet compares a department's name with itself far more often than with
     // another's; the same bytes are the same name without asking the collator.
     if (n1 == n2 && std::memcmp(p1, p2, size_t(n1)) == 0) {
         return 0;
     }
-    Utf16Buffer left;
-    Utf16Buffer right;
-    const int c = static_cast<const QCollator *>(collator)->compare(decode(p1, n1, left),
-                                                                    decode(p2, n2, right));
-    if (c != 0) {
-        return c;
-    }
-    const int common = std::memcmp(p1, p2, size_t(n1 < n2 ? n1 : n2));
-    return common != 0 ? common : n1 - n2;
+    return static_cast<Pinyin *>(pinyin)->compare(n1, p1, n2, p2);
 }
 
-void destroyCollator(void *collator)
+void destroyPinyin(void *pinyin)
 {
-    delete static_cast<QCollator *>(collator);
+    delete static_cast<Pinyin *>(pinyin);
 }
 
 } // namespace
 
 bool RegisterCollations(sqlite3 *db)
 {
-    auto *pinyin = new QCollator(QLocale(QLocale::Chinese, QLocale::China));
+    auto *pinyin = new Pinyin;
     if (sqlite3_create_collation_v2(db, "PINYIN", SQLITE_UTF8, pinyin, pinyinCompare,
-                                    destroyCollator) != SQLITE_OK) {
+                                    destroyPinyin) != SQLITE_OK) {
         // The engine does not take the collator when the registration fails.
         delete pinyin;
         return false;

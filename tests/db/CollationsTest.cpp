@@ -112,6 +112,26 @@ TEST(Collations, PinyinOrdersNamesAsTheDictionary)
     EXPECT_EQ(app.scalar(QStringLiteral("select '张三' = '张叁' collate PINYIN")).toInt(), 0);
 }
 
+TEST(Collations, PinyinAnswersEveryPairAgainAsAtFirst)
+{
+    TestApp app;
+    const auto less = [&](const char *a, const char *b) {
+        return app.scalar(QStringLiteral("select ? < ? collate PINYIN"),
+                          {QString::fromUtf8(a), QString::fromUtf8(b)})
+            .toInt();
+    };
+    // 阿 a, 白 bai, 陈 chen. Each pair asked three times, in both orders; the last two pairs
+    // are the same letters "白阿陈" cut in two places, with opposite answers.
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(less("阿", "白"), 1);
+        EXPECT_EQ(less("白", "阿"), 0);
+        EXPECT_EQ(less("白", "阿陈"), 0);
+        EXPECT_EQ(less("白阿", "陈"), 1);
+        EXPECT_EQ(less("陈", "白阿"), 0);
+    }
+}
+
 TEST(Collations, UpgradeAddsTheFoldIndexesAndToleratesOldCollisions)
 {
     TestApp app;
