@@ -9,9 +9,13 @@
 #include <QStringDecoder>
 #include <QVarLengthArray>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -74,39 +78,68 @@ QStringView decode(const void *bytes, int n, Utf16Buffer &buffer)
 
 // The collator, and what it answered for pairs of names it was asked about: sorting a sheet
 // compares the same few hundred department names with each other again and again, and each
-// answer costs the collator far more than finding it again.
+// answer costs the collator far more than finding it again. The names are numbered as they
+// come, and the answers kept in a square of those numbers; past kNames names (a sort of
+// employees' names) all is forgotten and numbering starts again.
 class Pinyin
 {
 public:
     int compare(int n1, const void *p1, int n2, const void *p2)
     {
-        m_key.assign(reinterpret_cast<const char *>(&n1), sizeof n1);
-        m_key.append(static_cast<const char *>(p1), std::size_t(n1));
-        m_key.append(static_cast<const char *>(p2), std::size_t(n2));
-        const auto known = m_answers.find(m_key);
-        if (known != m_answers.end()) {
-            return known->second;
+        if (m_ids.size() + 2 > kNames) {
+            m_ids.clear();
+            std::fill(m_answers.begin(), m_answers.end(), kUnknown);
         }
-        Utf16Buffer left;
-        Utf16Buffer right;
-        int c = m_collator.compare(decode(p1, n1, left), decode(p2, n2, right));
-        if (c == 0) {
-            const int common = std::memcmp(p1, p2, size_t(n1 < n2 ? n1 : n2));
-            c = common != 0 ? common : n1 - n2;
+        if (m_answers.empty()) {
+            m_answers.assign(kNames * kNames, kUnknown);
         }
-        if (m_answers.size() >= kKept) {
-            m_answers.clear(); // a sort of many distinct names: those of the next sort matter
+        const std::size_t a = idOf(n1, p1);
+        const std::size_t b = idOf(n2, p2);
+        std::int8_t &known = m_answers[a * kNames + b];
+        if (known == kUnknown) {
+            const int c = collate(n1, p1, n2, p2);
+            known = std::int8_t(c < 0 ? -1 : c > 0 ? 1 : 0);
         }
-        m_answers.emplace(m_key, c);
-        return c;
+        return known;
     }
 
 private:
-    // Two hundred departments make 40,000 ordered pairs.
-    static constexpr std::size_t kKept = 65536;
+    static constexpr std::size_t kNames = 512;
+    static constexpr std::int8_t kUnknown = 2;
+
+    struct Hash
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+    };
+
+    std::size_t idOf(int n, const void *p)
+    {
+        const std::string_view name(static_cast<const char *>(p), std::size_t(n));
+        const auto known = m_ids.find(name);
+        if (known != m_ids.end()) {
+            return known->second;
+        }
+        const std::size_t id = m_ids.size();
+        m_ids.emplace(name, id);
+        return id;
+    }
+
+    int collate(int n1, const void *p1, int n2, const void *p2) const
+    {
+        Utf16Buffer left;
+        Utf16Buffer right;
+        const int c = m_collator.compare(decode(p1, n1, left), decode(p2, n2, right));
+        if (c != 0) {
+            return c;
+        }
+        const int common = std::memcmp(p1, p2, size_t(n1 < n2 ? n1 : n2));
+        return common != 0 ? common : n1 - n2;
+    }
+
     QCollator m_collator{QLocale(QLocale::Chinese, QLocale::China)};
-    std::string m_key; // the first name's length, then both names
-    std::unordered_map<std::string, int> m_answers;
+    std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>> m_ids;
+    std::vector<std::int8_t> m_answers; // kNames × kNames, by the numbers of the two names
 };
 
 int pinyinCompare(void *pinyin, int n1, const void *p1, int n2, const void *p2)
