@@ -5,6 +5,13 @@
 // decode them into lines. Each benchmark prints its time (import_ms, the CPU time beside it in
 // import_cpu_ms: on a shared machine the two differ), its ratio to the floor (x_floor) and the
 // peak memory of the process during the benchmark itself (peak_MB: the mark is reset before it).
+//
+// The workbook on the two-core build machine, Release build, two runs each: 5.7 s of CPU (5.8 to
+// 6.1 s on the clock) and 236 MB while QXmlStreamReader read every part; 3.7 to 3.8 s (3.8 to
+// 3.9 s) and 237 MB since XmlPartScanner reads them. Of each import, about: the sheet 0.5 s,
+// importE written 0.3 s, the pairs 0.5 s, the rows written to Wage 0.9 s (1.8 s in the second
+// iteration, which deletes the first's draft before), the month computed 1.1 s; the engine's
+// own work (five indexes of Wage, every page encrypted) is most of the last three.
 
 #include "BenchDatabase.h"
 

@@ -25,7 +25,8 @@ bool SheetGrid::set(qint64 row, qint64 column, const QString &text)
     }
     const int first = m_firstColumn < 0 ? int(column) : std::min(m_firstColumn, int(column));
     const int last = std::max(m_lastColumn, int(column));
-    const auto at = m_rows.find(int(row));
+    // Cells come row by row: the row of the last one is found without a search.
+    auto at = m_hasLastRow && m_lastRow->first == int(row) ? m_lastRow : m_rows.find(int(row));
     // The table has a row for every row used (less the header) and a column for every column
     // between the first and the last used anywhere: refused as soon as that grows too large.
     const qint64 rows = qint64(m_rows.size()) + (at == m_rows.end() ? 1 : 0);
@@ -34,7 +35,12 @@ bool SheetGrid::set(qint64 row, qint64 column, const QString &text)
     }
     m_firstColumn = first;
     m_lastColumn = last;
-    (at == m_rows.end() ? m_rows[int(row)] : at->second).push_back({int(column), text});
+    if (at == m_rows.end()) {
+        at = m_rows.try_emplace(int(row)).first;
+    }
+    at->second.push_back({int(column), text});
+    m_lastRow = at;
+    m_hasLastRow = true;
     return true;
 }
 

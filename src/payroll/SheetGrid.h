@@ -19,6 +19,10 @@
 class SheetGrid
 {
 public:
+    SheetGrid() = default;
+    SheetGrid(const SheetGrid &) = delete;
+    SheetGrid &operator=(const SheetGrid &) = delete;
+
     // `row` and `column` count from 0; empty texts are no cells. False when the cell is
     // refused: the reader stops there.
     bool set(qint64 row, qint64 column, const QString &text);
@@ -35,6 +39,9 @@ private:
         QString text;
     };
     std::map<int, std::vector<Cell>> m_rows;
+    // The row the last cell went to (map iterators outlive insertions).
+    std::map<int, std::vector<Cell>>::iterator m_lastRow;
+    bool m_hasLastRow = false;
     int m_firstColumn = -1;
     int m_lastColumn = -1;
     QString m_problem;

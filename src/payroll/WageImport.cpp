@@ -176,6 +176,7 @@ std::optional<ImportRows> BuildImportRows(Database &db, MessageService &messages
     }
     const std::size_t width = std::size_t(result.columns.size());
     QSet<QString> seen;
+    seen.reserve(employees->size()); // every row names one of them, or is left out
     QSet<QString> repeated;
     bool refused = false;
     const bool read = importTable.visit(
@@ -201,10 +202,11 @@ std::optional<ImportRows> BuildImportRows(Database &db, MessageService &messages
                 }
                 row.amounts.push_back(*amount);
             }
-            if (seen.contains(key)) {
+            const qsizetype before = seen.size();
+            seen.insert(key);
+            if (seen.size() == before) {
                 repeated.insert(employee->empId);
             }
-            seen.insert(key);
             result.rows.push_back(std::move(row));
             return true;
         });

@@ -57,13 +57,19 @@ QStringList WageImportStore::wageColumns()
 
 std::optional<QHash<QString, ImportEmployee>> WageImportStore::employees()
 {
+    // Made large enough at once: growing it step by step hashes every code again each time.
+    const auto count = m_db.scalar(QStringLiteral("SELECT count(*) FROM Employee"));
+    if (!count) {
+        return std::nullopt;
+    }
+    QHash<QString, ImportEmployee> found;
+    found.reserve(count->toLongLong());
     Statement st = m_db.prepare(
         QStringLiteral("SELECT e.EmpID, e.EmpName, e.EmpType, d.DeptName FROM Employee e "
                        "JOIN Department d ON d.DeptID = e.DeptID"));
     if (!st.isValid()) {
         return std::nullopt;
     }
-    QHash<QString, ImportEmployee> found;
     while (st.next()) {
         ImportEmployee e{st.text(0), st.text(1), st.text(2), st.text(3)};
         found.insert(FoldCode(e.empId.trimmed()), std::move(e));

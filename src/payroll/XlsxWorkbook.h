@@ -24,7 +24,12 @@ private:
         QString part; // the sheet's file inside the archive
     };
     XlsxWorkbook() = default;
+    // Each part is read first by the quick reader (XmlPartScanner), and again by
+    // QXmlStreamReader when that declines it (the *Slowly functions): a part outside the
+    // quick reader's subset of XML, or one that is refused, for the refusal's words.
     bool readSharedStrings();
+    bool readSharedStringsSlowly();
+    std::optional<ImportSourceTable> readSheetSlowly(const QString &part);
     // Records why reading stopped; nothing to return.
     std::nullopt_t fail(const QString &problem);
 

@@ -112,6 +112,60 @@ TEST(Collations, PinyinOrdersNamesAsTheDictionary)
     EXPECT_EQ(app.scalar(QStringLiteral("select '张三' = '张叁' collate PINYIN")).toInt(), 0);
 }
 
+TEST(Collations, PinyinAnswersEveryPairAgainAsAtFirst)
+{
+    TestApp app;
+    const auto less = [&](const char *a, const char *b) {
+        return app.scalar(QStringLiteral("select ? < ? collate PINYIN"),
+                          {QString::fromUtf8(a), QString::fromUtf8(b)})
+            .toInt();
+    };
+    // 阿 a, 白 bai, 陈 chen. Each pair asked three times, in both orders; the last two pairs
+    // are the same letters "白阿陈" cut in two places, with opposite answers.
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(less("阿", "白"), 1);
+        EXPECT_EQ(less("白", "阿"), 0);
+        EXPECT_EQ(less("白", "阿陈"), 0);
+        EXPECT_EQ(less("白阿", "陈"), 1);
+        EXPECT_EQ(less("陈", "白阿"), 0);
+    }
+}
+
+TEST(Collations, PinyinSortsMoreNamesThanItKeepsAnswersFor)
+{
+    // 600 names, 阿000 to 陈199 inserted out of order (every 263rd, 600 being prime to it):
+    // sorted by the syllable (a, bai, chen), then by the three digits.
+    TestApp app;
+    Database &db = app.db();
+    app.exec(QStringLiteral("create table Names (Name text)"));
+    const QStringList syllables{QStringLiteral("阿"), QStringLiteral("白"), QStringLiteral("陈")};
+    QStringList expected;
+    for (const QString &s : syllables) {
+        for (int i = 0; i < 200; ++i) {
+            expected << s + QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0'));
+        }
+    }
+    {
+        Transaction tx(db);
+        for (qsizetype k = 0; k < expected.size(); ++k) {
+            app.exec(QStringLiteral("insert into Names (Name) values (?)"),
+                     {expected.at(k * 263 % expected.size())});
+        }
+        ASSERT_TRUE(tx.commit());
+    }
+    for (int round = 0; round < 2; ++round) {
+        const auto rows =
+            db.query(QStringLiteral("select Name from Names order by Name collate PINYIN"));
+        ASSERT_TRUE(rows);
+        QStringList sorted;
+        for (int r = 0; r < rows->rowCount(); ++r) {
+            sorted << rows->text(r, 0);
+        }
+        EXPECT_EQ(sorted, expected);
+    }
+}
+
 TEST(Collations, UpgradeAddsTheFoldIndexesAndToleratesOldCollisions)
 {
     TestApp app;
