@@ -20,17 +20,6 @@
 
 namespace {
 
-// The URL of the test's database with `user` (and nothing else) changed.
-QString asUser(const QString &url, const QString &user)
-{
-    QUrl u(url);
-    QUrlQuery query(u);
-    query.removeAllQueryItems(QStringLiteral("user"));
-    query.addQueryItem(QStringLiteral("user"), user);
-    u.setQuery(query);
-    return u.toString(QUrl::FullyEncoded);
-}
-
 TEST(Server, CreateWantsAnEmptyDatabaseAndOpenWantsOurs)
 {
     SKIP_UNLESS_SERVER();
@@ -193,7 +182,7 @@ TEST(Server, PasswordsComeFromPgpassOrTheEnvironment)
                             "'corvane_password') then create role corvane_password login "
                             "password 'Pw-2468'; end if; end $$"));
     app.exec(QStringLiteral("grant select on all tables in schema public to corvane_password"));
-    const QString url = asUser(app.dbPath(), role);
+    const QString url = TestServer::withUser(app.dbPath(), role);
 
     qunsetenv("PGPASSWORD");
     qputenv("PGPASSFILE", "/nonexistent/pgpass");

@@ -294,16 +294,6 @@ TEST(ServerBackup, AFailedDumpLeavesNoFileAndKeepsTheOldOne)
     EXPECT_EQ(filesIn(folder), QStringList{QStringLiteral("old.dump")});
 }
 
-QString asUser(const QString &url, const QString &user)
-{
-    QUrl u(url);
-    QUrlQuery query(u);
-    query.removeAllQueryItems(QStringLiteral("user"));
-    query.addQueryItem(QStringLiteral("user"), user);
-    u.setQuery(query);
-    return u.toString(QUrl::FullyEncoded);
-}
-
 TEST(ServerBackup, PgDumpGetsTheKeptPasswordOrElseLibpqsOwn)
 {
     SKIP_UNLESS_SERVER();
@@ -315,7 +305,7 @@ TEST(ServerBackup, PgDumpGetsTheKeptPasswordOrElseLibpqsOwn)
     app.exec(QStringLiteral("grant select on all tables in schema public to corvane_password"));
     app.exec(QStringLiteral("grant select on all sequences in schema public to corvane_password"));
     app.db().close();
-    const QString url = asUser(app.dbPath(), QStringLiteral("corvane_password"));
+    const QString url = TestServer::withUser(app.dbPath(), QStringLiteral("corvane_password"));
     const QString target = app.dir() + QStringLiteral("pw");
     const QString dump = target + QStringLiteral(".dump");
     const QByteArray passfile = qgetenv("PGPASSFILE");

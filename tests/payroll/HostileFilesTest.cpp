@@ -8,6 +8,7 @@
 // end by itself, inside the limits, with a clear refusal or an import: never a crash, a hang or
 // memory without end.
 
+#include "OneSheetWorkbookParts.h"
 #include "OrgFixture.h"
 #include "TestApp.h"
 
@@ -103,14 +104,6 @@ private:
     zipFile m_zip;
 };
 
-const QByteArray kWorkbook =
-    "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-    "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>"
-    "<sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
-const QByteArray kRels =
-    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-    "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
-    "relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>";
 const QByteArray kSheetStart = "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v>"
                                "</c></row>";
 const QByteArray kSheetEnd = "</sheetData></worksheet>";

@@ -2,6 +2,7 @@
 // the same whichever a program chose, and a part that is not well-formed is refused however
 // late in the part the fault stands (after every cell was read).
 
+#include "OneSheetWorkbookParts.h"
 #include "payroll/ImportTexts.h"
 #include "payroll/SourceWorkbook.h"
 
@@ -14,14 +15,6 @@
 
 namespace {
 
-const QByteArray kWorkbook =
-    "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-    "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>"
-    "<sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
-const QByteArray kRels =
-    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-    "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
-    "relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>";
 
 // The shared strings 编号, 金额 and "A&B", plainly written.
 const QByteArray kStrings =

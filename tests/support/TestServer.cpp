@@ -101,6 +101,16 @@ bool waitUntilUnused(const QString &url)
     return unused;
 }
 
+QString withUser(const QString &url, const QString &user)
+{
+    QUrl u(url);
+    QUrlQuery query(u);
+    query.removeAllQueryItems(QStringLiteral("user"));
+    query.addQueryItem(QStringLiteral("user"), user);
+    u.setQuery(query);
+    return u.toString(QUrl::FullyEncoded);
+}
+
 void dropDatabase(const QString &url)
 {
     const QString name = databaseName(url);

@@ -19,6 +19,8 @@ QString copyDatabase(const QString &url);
 // Waits (up to half a minute) until no session is connected to the database at `url` any
 // more: the server has ended the work of a client that was killed. False when one stays.
 bool waitUntilUnused(const QString &url);
+// `url` with its user (and nothing else) changed.
+QString withUser(const QString &url, const QString &user);
 // Removes a database createDatabase made (connections still open to it are ended).
 void dropDatabase(const QString &url);
 

@@ -255,13 +255,14 @@ private slots:
         t.w.generate();
         Database other;
         QVERIFY(other.open(f.app.dbPath(), DatabasePassword()));
-        {
+        // The other clerk types one amount into his own window's sheet.
+        const auto otherTypes = [&](const QString &empId, const QString &item, int yuan) {
             WageSheet sheet(other, f.rates);
             QVERIFY(sheet.load(2005, 3, 1));
-            QVERIFY(sheet.setAmount(sheet.findEmployee(QStringLiteral("E02")),
-                                    sheet.layout().indexOf(QStringLiteral("基本工资")),
-                                    Money::fromYuan(1000)));
-        }
+            QVERIFY(sheet.setAmount(sheet.findEmployee(empId), sheet.layout().indexOf(item),
+                                    Money::fromYuan(yuan)));
+        };
+        otherTypes(QStringLiteral("E02"), QStringLiteral("基本工资"), 1000);
         t.type(QStringLiteral("张三"), QStringLiteral("基本工资"), QStringLiteral("3000"));
         t.leaveTo(QStringLiteral("李四"));
         // 张三 3000: 2200 at 15% less 125 = 205; 李四 1000: 200 at 5% = 10.
@@ -279,13 +280,7 @@ private slots:
         CountingProgress progress;
         QVERIFY(GenerateWageSheet(other, f.rates, f.messages, 2005, 3, {1, false}, false,
                                   progress));
-        {
-            WageSheet sheet(other, f.rates);
-            QVERIFY(sheet.load(2005, 3, 1));
-            QVERIFY(sheet.setAmount(sheet.findEmployee(QStringLiteral("E01")),
-                                    sheet.layout().indexOf(QStringLiteral("岗位津贴")),
-                                    Money::fromYuan(500)));
-        }
+        otherTypes(QStringLiteral("E01"), QStringLiteral("岗位津贴"), 500);
         t.type(QStringLiteral("李四"), QStringLiteral("基本工资"), QStringLiteral("2000"));
         t.leaveTo(QStringLiteral("张三"));
         QVERIFY2(f.messages.boxes().isEmpty(), "the save refreshes instead of failing");
