@@ -125,6 +125,27 @@ TEST_F(ThreeFundTest, CodeSpelledOtherwiseCountsForItsEmployee)
     expectSameAsStatements(run);
 }
 
+// An employee's rows under different spellings of his code, and rows of no month 1–12 (one
+// without a month at all), add up to one line: those of no month count for the year only.
+TEST_F(ThreeFundTest, RowsOfNoMonthCountForTheYearOnly)
+{
+    using QueryFixture::addWage;
+    addWage(db(), {2005, 9, "e1", "张三", "销售部", {{"养老保险金", yuan("100")}}});
+    addWage(db(), {2005, 12, "Ｅ1", "张三", "销售部", {{"养老保险金", yuan("0.5")}}});
+    addWage(db(), {2005, 13, "E1", "张三", "销售部", {{"养老保险金", yuan("7")}}});
+    ASSERT_TRUE(db().exec("update Wage set WageMonth = null where WageMonth = 13"));
+    addWage(db(), {2005, 0, "E1", "张三", "销售部", {{"养老保险金", yuan("3")}}});
+    const ThreeFund::Run run = ThreeFund::run(db(), "2005", "");
+    const ResultGrid &g = *run.grids[Pension];
+    // 240 + 240 + 100 + 0.50 + 7 + 3 = 590.50.
+    EXPECT_EQ(row(g, 1), QStringList({"销售部", "E1", "张三"}) +
+                             months("590.50", {{1, "240.00"},
+                                               {2, "240.00"},
+                                               {9, "100.00"},
+                                               {12, "0.50"}}));
+    expectSameAsStatements(run);
+}
+
 // Amounts the program never writes (a fraction of a ten-thousandth) are summed as the engine
 // sums them, and a year whose sums overflow is refused as before.
 TEST_F(ThreeFundTest, ValuesBeyondWholeTenThousandthsAreSummedByTheEngine)
