@@ -195,11 +195,7 @@ TEST(Server, PasswordsComeFromPgpassOrTheEnvironment)
     qunsetenv("PGPASSWORD");
 
     QTemporaryFile pgpass;
-    ASSERT_TRUE(pgpass.open());
-    pgpass.write("*:*:*:corvane_password:Pw-2468\n");
-    pgpass.flush();
-    pgpass.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    qputenv("PGPASSFILE", pgpass.fileName().toLocal8Bit());
+    ASSERT_TRUE(TestServer::usePasswordFile(pgpass, "*:*:*:corvane_password:Pw-2468\n"));
     EXPECT_TRUE(db.open(url, DatabasePassword())) << db.lastError().toStdString();
     qunsetenv("PGPASSFILE");
 

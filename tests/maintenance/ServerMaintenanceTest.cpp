@@ -39,6 +39,14 @@ void setCorpName(const QString &location, const QString &name)
     ASSERT_TRUE(db.exec(QStringLiteral("insert into CorpInfo (CorpName) values (?)"), {name}));
 }
 
+// A department added after the backup, as a clerk would add one.
+void addLaterDepartment(Database &db)
+{
+    ASSERT_TRUE(db.exec(QStringLiteral("insert into Department (DeptID, DeptName, DeptLevel, "
+                                       "FatherID, DeptLevelID, Deleted) values ('0001', "
+                                       "'后来的部门', 1, '0000', '00000001', 0)")));
+}
+
 qint64 countIn(const QString &location, const QString &sql)
 {
     Database db;
@@ -110,9 +118,7 @@ TEST(ServerBackup, BackupThenAChangeThenRestoreGivesTheBackedUpRowsBack)
     {
         Database db;
         ASSERT_TRUE(db.open(app.dbPath(), DatabasePassword()));
-        ASSERT_TRUE(db.exec(QStringLiteral("insert into Department (DeptID, DeptName, DeptLevel, "
-                                           "FatherID, DeptLevelID, Deleted) values ('0001', "
-                                           "'后来的部门', 1, '0000', '00000001', 0)")));
+        addLaterDepartment(db);
     }
     r = cli.run({QStringLiteral("restore"), dump});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
@@ -220,9 +226,7 @@ TEST(ServerRestore, ARestoreThatFailsHalfWayLeavesTheDatabaseWhole)
     {
         Database db;
         ASSERT_TRUE(db.open(app.dbPath(), DatabasePassword()));
-        ASSERT_TRUE(db.exec(QStringLiteral("insert into Department (DeptID, DeptName, DeptLevel, "
-                                           "FatherID, DeptLevelID, Deleted) values ('0001', "
-                                           "'后来的部门', 1, '0000', '00000001', 0)")));
+        addLaterDepartment(db);
         ASSERT_TRUE(db.exec(QStringLiteral("create view corp_names as select CorpName from CorpInfo")));
     }
     const qint64 items = countIn(app.dbPath(), QStringLiteral("select count(*) from Dict_Item"));
@@ -332,11 +336,7 @@ TEST(ServerBackup, PgDumpGetsTheKeptPasswordOrElseLibpqsOwn)
     WriteIniString(QStringLiteral("Corvane.ini"), QStringLiteral("LOCAL_DB"),
                    QStringLiteral("PASSWORD"), QString());
     QTemporaryFile pgpass;
-    ASSERT_TRUE(pgpass.open());
-    pgpass.write("*:*:*:corvane_password:Pw-2468\n");
-    pgpass.flush();
-    pgpass.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    qputenv("PGPASSFILE", pgpass.fileName().toLocal8Bit());
+    ASSERT_TRUE(TestServer::usePasswordFile(pgpass, "*:*:*:corvane_password:Pw-2468\n"));
     messages.clear();
     EXPECT_TRUE(BackupDatabase(url, target, messages)) << messages.texts().join(u'|').toStdString();
     EXPECT_TRUE(ServerTools::IsOurDump(dump));

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
+#include <QTemporaryFile>
 #include <QThread>
 #include <QUrl>
 #include <QUrlQuery>
@@ -99,6 +100,16 @@ bool waitUntilUnused(const QString &url)
     }
     PQfinish(conn);
     return unused;
+}
+
+bool usePasswordFile(QTemporaryFile &file, const QByteArray &line)
+{
+    if (!file.open() || file.write(line) != line.size() || !file.flush() ||
+        !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        return false;
+    }
+    qputenv("PGPASSFILE", file.fileName().toLocal8Bit());
+    return true;
 }
 
 QString withUser(const QString &url, const QString &user)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+
+class QTemporaryFile;
 
 // The database server the tests run on a second time. CTest registers the database tests
 // twice; the second copies carry CORVANE_TEST_ENGINE=server, and CORVANE_TEST_SERVER (set by
@@ -19,6 +22,9 @@ QString copyDatabase(const QString &url);
 // Waits (up to half a minute) until no session is connected to the database at `url` any
 // more: the server has ended the work of a client that was killed. False when one stays.
 bool waitUntilUnused(const QString &url);
+// Writes `line` into `file` as libpq wants a password file (owner only) and names it in
+// PGPASSFILE; false when it cannot be written.
+bool usePasswordFile(QTemporaryFile &file, const QByteArray &line);
 // `url` with its user (and nothing else) changed.
 QString withUser(const QString &url, const QString &user);
 // Removes a database createDatabase made (connections still open to it are ended).
