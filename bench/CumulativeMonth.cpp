@@ -2,7 +2,9 @@
 // departments with 10 wage items, one in three declaring a child: generating the sheet,
 // computing every row and posting it, beside the same raw-insert floors as the delivered month
 // (PayrollFloors.h). Eleven posted months lie before it, so every phase reads the year so far
-// (1.1 million wage and ledger rows); each should stay within 3 times its floor.
+// (1.1 million wage and ledger rows), as posting leaves them: with the year's sums kept through
+// November; each should stay within 3 times its floor. MonthFromRows: the same month when the
+// sums are not kept (the year read from its rows, as after a change to an earlier month).
 //
 // EditOneRow: typing one amount into a cumulative sheet of 100 and of 100,000 rows (the row
 // computed from the year read when the sheet was loaded, written, the totals moved); the two
@@ -13,6 +15,7 @@
 
 #include "payroll/WageItemRules.h"
 #include "payroll/WageSheetModel.h"
+#include "payroll/YearToDateStore.h"
 #include "tax/TaxSettings.h"
 
 #include <benchmark/benchmark.h>
@@ -66,6 +69,8 @@ void postEarlierMonths(Company &company, int months)
                                     "TaxMethod) values (?, ?, 1, ?)"),
                      {kYear, m, TaxMethodName(TaxMethod::Cumulative)});
     }
+    // Posting keeps the year's sums through the month it posts.
+    ok = ok && YearToDateStore(db).remember(kYear, months);
     if (!ok || !tx.commit()) {
         qFatal("cannot write the earlier months: %s", qPrintable(db.lastError()));
     }
@@ -75,6 +80,16 @@ void Month(benchmark::State &state)
 {
     bench::monthBenchmark(state, kMonthEmployees, kYear, 12,
                           [](Company &company) { postEarlierMonths(company, 11); });
+}
+
+void MonthFromRows(benchmark::State &state)
+{
+    bench::monthBenchmark(state, kMonthEmployees, kYear, 12, [](Company &company) {
+        postEarlierMonths(company, 11);
+        if (!company.db.exec(QStringLiteral("delete from YearToDateState"))) {
+            qFatal("cannot forget the year's sums");
+        }
+    });
 }
 
 void EditOneRow(benchmark::State &state)
@@ -122,5 +137,6 @@ void EditOneRow(benchmark::State &state)
 } // namespace
 
 BENCHMARK(Month)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(MonthFromRows)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(EditOneRow)->Arg(kSmallSheet)->Arg(kMonthEmployees)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -21,6 +21,13 @@ struct YearToDateRow
                             // back pay paid in it, tax-free income, funds); asked for only
 };
 
+// On the database file the sums of the posted months are also kept, one row per employee and
+// year (YearToDateSum, with the month they reach in YearToDateState): a posting of a sheet
+// withheld the cumulative way adds its month to them in its transaction, so the next month reads
+// 100,000 rows instead of the year's million. Triggers on every table the sums are made from
+// forget a year's sums the moment a row of a month they include is written, whoever writes it;
+// the sums are used only while those triggers are all there. On a server the year is always read
+// from its rows.
 class YearToDateStore
 {
 public:
@@ -30,6 +37,21 @@ public:
     // atMonth (back pay taxes a posted month). Nothing when the engine failed.
     std::optional<QHash<QString, YearToDateRow>> read(int year, int month, bool withMonth = false);
 
+    // Keeps the sums of `year` through `month` (just posted), inside the caller's transaction:
+    // the month added to the kept sums when they reach the month before, else the year read
+    // again. Does nothing on a server. False when the engine failed.
+    bool remember(int year, int month);
+
+    // The month the kept sums of `year` reach; nothing when none are kept or they cannot be
+    // trusted (a trigger missing).
+    std::optional<int> rememberedThrough(int year);
+
 private:
+    // The year's sums grouped by the employee code as written, over the months `from`..`month`
+    // - 1 (and `month` itself into atMonth with `withMonth`).
+    std::optional<QHash<QString, YearToDateRow>> readRows(int year, int from, int month,
+                                                          bool withMonth);
+    bool ensureTables();
+
     Database &m_db;
 };
