@@ -9,6 +9,7 @@
 #include "db/Database.h"
 #include "db/OperationLog.h"
 #include "db/Sql.h"
+#include "payroll/YearToDateStore.h"
 #include "tax/CumulativeLedger.h"
 #include "tax/TaxRates.h"
 
@@ -202,7 +203,9 @@ BackPayPostResult PostBackPay(Database &db, const TaxRates &rates, const QDate &
                             : taxes->cumulative() ? lastLedgerId(db)
                                                   : std::optional<qint64>(0);
         const auto staff = rows && lastId ? store.rowCount() : std::nullopt;
-        ok = staff && writeMonths(db, *period, *months, progress) &&
+        // The year's sums kept for cumulative withholding no longer hold the pay period.
+        ok = staff && YearToDateStore(db).forget(period->year, period->month) &&
+             writeMonths(db, *period, *months, progress) &&
              writeLedger(db, *period, *rows, postingDate) &&
              (!taxes->cumulative() ||
               writeCumulativeRows(db, *period, *taxes->cumulativeFigures(), *lastId)) &&

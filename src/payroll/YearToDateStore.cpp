@@ -80,6 +80,7 @@ Piece byMonth(const QMap<int, MonthExpressions> &months, QString MonthExpression
 // when the sums include its month; posting the next month therefore leaves them standing.
 const QString kSumTable = QStringLiteral("YearToDateSum");
 const QString kStateTable = QStringLiteral("YearToDateState");
+const QString kBackPayTaxType = QStringLiteral("补发工资");
 
 QString literal(const QString &text)
 {
@@ -91,27 +92,31 @@ QString literal(const QString &text)
 struct Watched
 {
     QString table;
-    QString when;  // the rows that count, "%1" standing for new or old
-    QString year;  // the row's year and month columns
+    QStringList events; // the writes a trigger watches
+    QString when;       // the rows that count, "%1" standing for new or old
+    QString year;       // the row's year and month columns
     QString month;
 };
 
+// Rows of the ledger and of back pay are only ever added by the postings, which keep or forget
+// the sums themselves: a trigger on adding them (or on writing wage rows, which every sheet
+// does) would cost every such statement a statement journal. Changing or removing them, and
+// the items of a month, is watched.
 QList<Watched> watchedTables()
 {
-    const QString posted = literal(WageText::Posted);
     const QString types = literal(WageText::WageTaxType) + QStringLiteral(", ") +
-                          literal(QStringLiteral("补发工资")) + QStringLiteral(", ") +
+                          literal(kBackPayTaxType) + QStringLiteral(", ") +
                           literal(WageText::BonusTaxType);
+    const QStringList changes{QStringLiteral("Update"), QStringLiteral("Delete")};
     return {
-        {QStringLiteral("Wage"), QStringLiteral("%1.WageState = ") + posted,
-         QStringLiteral("WageYear"), QStringLiteral("WageMonth")},
-        {QStringLiteral("TaxIncome"), QStringLiteral("%1.TaxType in (") + types + u')',
+        {QStringLiteral("TaxIncome"), changes, QStringLiteral("%1.TaxType in (") + types + u')',
          QStringLiteral("TaxYear"), QStringLiteral("TaxMonth")},
-        {QStringLiteral("ReissueMonth"), QString(), QStringLiteral("CurrYear"),
+        {QStringLiteral("ReissueMonth"), changes, QString(), QStringLiteral("CurrYear"),
          QStringLiteral("CurrMonth")},
         // A month's items say which columns are its income.
-        {QStringLiteral("WageItem"), QString(), QStringLiteral("ItemYear"),
-         QStringLiteral("ItemMonth")},
+        {QStringLiteral("WageItem"),
+         {QStringLiteral("Insert"), QStringLiteral("Update"), QStringLiteral("Delete")},
+         QString(), QStringLiteral("ItemYear"), QStringLiteral("ItemMonth")},
     };
 }
 
@@ -124,56 +129,53 @@ QList<QPair<QString, QString>> triggers()
             .arg(QuoteIdent(kStateTable), row, QuoteIdent(w.year), QuoteIdent(w.month));
     };
     for (const Watched &w : watchedTables()) {
-        const QString table = QuoteIdent(w.table);
-        const QString name = QStringLiteral("YearToDate_") + w.table;
-        const auto when = [&](const QString &rows) {
-            if (w.when.isEmpty()) {
-                return QString();
+        for (const QString &event : w.events) {
+            QStringList rows;
+            if (event != QLatin1String("Insert")) {
+                rows << QStringLiteral("old");
             }
-            QStringList parts;
-            for (const QString &row : rows.split(u' ')) {
-                parts << w.when.arg(row);
+            if (event != QLatin1String("Delete")) {
+                rows << QStringLiteral("new");
             }
-            return QStringLiteral(" WHEN ") + parts.join(QStringLiteral(" OR "));
-        };
-        all.append({name + QStringLiteral("_Insert"),
-                    QStringLiteral("AFTER INSERT ON ") + table + when(QStringLiteral("new")) +
-                        QStringLiteral(" BEGIN ") + forget(QStringLiteral("new"), w) +
-                        QStringLiteral("END")});
-        all.append({name + QStringLiteral("_Update"),
-                    QStringLiteral("AFTER UPDATE ON ") + table +
-                        when(QStringLiteral("old new")) + QStringLiteral(" BEGIN ") +
-                        forget(QStringLiteral("old"), w) + forget(QStringLiteral("new"), w) +
-                        QStringLiteral("END")});
-        all.append({name + QStringLiteral("_Delete"),
-                    QStringLiteral("AFTER DELETE ON ") + table + when(QStringLiteral("old")) +
-                        QStringLiteral(" BEGIN ") + forget(QStringLiteral("old"), w) +
-                        QStringLiteral("END")});
+            QStringList when;
+            QString body;
+            for (const QString &row : rows) {
+                if (!w.when.isEmpty()) {
+                    when << w.when.arg(row);
+                }
+                body += forget(row, w);
+            }
+            all.append({QStringLiteral("YearToDate_%1_%2").arg(w.table, event),
+                        QStringLiteral("AFTER %1 ON %2%3 BEGIN %4END")
+                            .arg(event.toUpper(), QuoteIdent(w.table),
+                                 when.isEmpty() ? QString()
+                                                : QStringLiteral(" WHEN ") +
+                                                      when.join(QStringLiteral(" OR ")),
+                                 body)});
+        }
     }
     // A merged bonus counts as the income of its posted row.
     const QString merged = QStringLiteral(
         "DELETE FROM %1 WHERE EXISTS (SELECT 1 FROM Wage w WHERE w.WageID = %2.WageID AND "
         "w.WageState = %3 AND w.WageYear = %1.TaxYear AND w.WageMonth <= %1.ThroughMonth); ");
     const QString posted = literal(WageText::Posted);
+    const QString state = QuoteIdent(kStateTable);
     all.append({QStringLiteral("YearToDate_WageBonusMerged_Insert"),
                 QStringLiteral("AFTER INSERT ON WageBonusMerged BEGIN ") +
-                    merged.arg(QuoteIdent(kStateTable), QStringLiteral("new"), posted) +
-                    QStringLiteral("END")});
+                    merged.arg(state, QStringLiteral("new"), posted) + QStringLiteral("END")});
     all.append({QStringLiteral("YearToDate_WageBonusMerged_Update"),
                 QStringLiteral("AFTER UPDATE ON WageBonusMerged BEGIN ") +
-                    merged.arg(QuoteIdent(kStateTable), QStringLiteral("old"), posted) +
-                    merged.arg(QuoteIdent(kStateTable), QStringLiteral("new"), posted) +
-                    QStringLiteral("END")});
+                    merged.arg(state, QStringLiteral("old"), posted) +
+                    merged.arg(state, QStringLiteral("new"), posted) + QStringLiteral("END")});
     all.append({QStringLiteral("YearToDate_WageBonusMerged_Delete"),
                 QStringLiteral("AFTER DELETE ON WageBonusMerged BEGIN ") +
-                    merged.arg(QuoteIdent(kStateTable), QStringLiteral("old"), posted) +
-                    QStringLiteral("END")});
+                    merged.arg(state, QStringLiteral("old"), posted) + QStringLiteral("END")});
     // Months posted before items were kept per month count the catalogue's items in use.
-    for (const char *op : {"INSERT", "UPDATE", "DELETE"}) {
-        const QString o = QString::fromLatin1(op);
-        all.append({QStringLiteral("YearToDate_Dict_Item_") + o.at(0) + o.mid(1).toLower(),
+    for (const QString &event :
+         {QStringLiteral("Insert"), QStringLiteral("Update"), QStringLiteral("Delete")}) {
+        all.append({QStringLiteral("YearToDate_Dict_Item_") + event,
                     QStringLiteral("AFTER %1 ON Dict_Item BEGIN DELETE FROM %2; END")
-                        .arg(o, QuoteIdent(kStateTable))});
+                        .arg(event.toUpper(), state)});
     }
     return all;
 }
@@ -254,7 +256,7 @@ bool YearToDateStore::ensureTables()
     if (!m_db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (TaxYear INTEGER NOT NULL, "
                                   "EmpId TEXT NOT NULL, Income MONEY NOT NULL, TaxFree MONEY NOT "
                                   "NULL, Special MONEY NOT NULL, Withheld MONEY NOT NULL, Bonuses "
-                                  "INTEGER NOT NULL, PRIMARY KEY (TaxYear, EmpId))")
+                                  "INTEGER NOT NULL, PRIMARY KEY (TaxYear, EmpId)) WITHOUT ROWID")
                        .arg(QuoteIdent(kSumTable))) ||
         !m_db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (TaxYear INTEGER NOT NULL "
                                   "PRIMARY KEY, ThroughMonth INTEGER NOT NULL)")
@@ -270,6 +272,16 @@ bool YearToDateStore::ensureTables()
     return true;
 }
 
+bool YearToDateStore::forget(int year, int month)
+{
+    if (m_db.isServer() || !m_db.tableExists(kStateTable)) {
+        return true;
+    }
+    return m_db.exec(QStringLiteral("delete from %1 where TaxYear = ? and ThroughMonth >= ?")
+                         .arg(QuoteIdent(kStateTable)),
+                     {year, month});
+}
+
 bool YearToDateStore::remember(int year, int month)
 {
     if (m_db.isServer()) {
@@ -281,49 +293,27 @@ bool YearToDateStore::remember(int year, int month)
         return false;
     }
     const int from = through && *through < month ? *through + 1 : 1;
-    if (from == 1 &&
-        !m_db.exec(QStringLiteral("delete from %1 where TaxYear = ?").arg(QuoteIdent(kSumTable)),
-                   {year})) {
+    auto sums = from > 1 ? read(year, from)
+                         : std::optional<QHash<QString, YearToDateRow>>(QHash<QString, YearToDateRow>());
+    const auto added = sums ? readRows(year, from, month + 1, false) : std::nullopt;
+    if (!added) {
         return false;
     }
-    // Forgotten first: the writes below are to months the new sums will hold.
+    for (auto it = added->constBegin(); it != added->constEnd(); ++it) {
+        (*sums)[it.key()].beforeMonth += it.value().beforeMonth;
+    }
+    // Written anew in plain inserts: replacing rows one by one would give every statement a
+    // statement journal, each page of it enciphered.
+    const QString sumTable = QuoteIdent(kSumTable);
     if (!m_db.exec(QStringLiteral("delete from %1 where TaxYear = ?").arg(QuoteIdent(kStateTable)),
-                   {year})) {
+                   {year}) ||
+        !m_db.exec(QStringLiteral("delete from %1 where TaxYear = ?").arg(sumTable), {year})) {
         return false;
-    }
-    auto sums = readRows(year, from, month + 1, false);
-    if (!sums) {
-        return false;
-    }
-    if (from > 1) {
-        // The months added to what was kept, for the employees they have rows of.
-        Statement kept = m_db.prepare(
-            QStringLiteral("select EmpId, Income, TaxFree, Special, Withheld, Bonuses from %1 "
-                           "where TaxYear = ?")
-                .arg(QuoteIdent(kSumTable)));
-        if (!kept.isValid() || !kept.bindAll({year})) {
-            return false;
-        }
-        while (kept.next()) {
-            const auto it = sums->find(kept.text(0));
-            if (it == sums->end()) {
-                continue;
-            }
-            YearToDate &r = it->beforeMonth;
-            r.income += Money::fromRaw(kept.int64(1));
-            r.taxFree += Money::fromRaw(kept.int64(2));
-            r.special += Money::fromRaw(kept.int64(3));
-            r.withheld += Money::fromRaw(kept.int64(4));
-            r.separateBonusTaken = r.separateBonusTaken || kept.int64(5) > 0;
-        }
-        if (!kept.ok()) {
-            return false;
-        }
     }
     Statement write = m_db.prepare(
-        QStringLiteral("insert or replace into %1 (TaxYear, EmpId, Income, TaxFree, Special, "
-                       "Withheld, Bonuses) values (?, ?, ?, ?, ?, ?, ?)")
-            .arg(QuoteIdent(kSumTable)));
+        QStringLiteral("insert into %1 (TaxYear, EmpId, Income, TaxFree, Special, Withheld, "
+                       "Bonuses) values (?, ?, ?, ?, ?, ?, ?)")
+            .arg(sumTable));
     if (!write.isValid()) {
         return false;
     }
@@ -369,7 +359,7 @@ std::optional<QHash<QString, YearToDateRow>> YearToDateStore::readRows(int year,
     const Piece income = byMonth(months, &MonthExpressions::income);
     const Piece taxFree = byMonth(months, &MonthExpressions::taxFree);
     const Piece special = byMonth(months, &MonthExpressions::special);
-    const QString backPayType = QStringLiteral("补发工资");
+    const QString &backPayType = kBackPayTaxType;
 
     Piece sql{QStringLiteral("select EmpId, sum(Income), sum(TaxFree), sum(Special), "
                              "sum(Withheld), sum(Bonuses), sum(AtIncome), sum(AtTaxFree), "

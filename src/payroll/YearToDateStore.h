@@ -24,10 +24,12 @@ struct YearToDateRow
 // On the database file the sums of the posted months are also kept, one row per employee and
 // year (YearToDateSum, with the month they reach in YearToDateState): a posting of a sheet
 // withheld the cumulative way adds its month to them in its transaction, so the next month reads
-// 100,000 rows instead of the year's million. Triggers on every table the sums are made from
-// forget a year's sums the moment a row of a month they include is written, whoever writes it;
-// the sums are used only while those triggers are all there. On a server the year is always read
-// from its rows.
+// 100,000 rows instead of the year's million. Whatever writes a row of a month the sums include
+// forgets them: triggers do so for changed or removed ledger and back-pay rows, the months'
+// items, merged bonuses and the item catalogue; what adds ledger or back-pay rows, or writes
+// posted wage rows, calls forget() itself in its transaction (back pay's posting; a wage
+// posting makes the sums anew). The sums are used only while every trigger is there. On a
+// server the year is always read from its rows.
 class YearToDateStore
 {
 public:
@@ -41,6 +43,9 @@ public:
     // the month added to the kept sums when they reach the month before, else the year read
     // again. Does nothing on a server. False when the engine failed.
     bool remember(int year, int month);
+    // Forgets the kept sums of `year` that include `month`: for whatever adds rows of that
+    // month to the ledger's wage, bonus or back-pay income or to the back pay paid.
+    bool forget(int year, int month);
 
     // The month the kept sums of `year` reach; nothing when none are kept or they cannot be
     // trusted (a trigger missing).

@@ -7,6 +7,7 @@
 #include "backpay/BackPaySheet.h"
 #include "backpay/BackPayTexts.h"
 #include "base/Progress.h"
+#include "payroll/YearToDateStore.h"
 #include "tax/CumulativeLedger.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +102,12 @@ TEST_F(CumulativeBackPayTest, ASecondBackPayIsTaxedAboveTheFirstAndAprilCountsBo
     // 54500 -> 55500: 3030 - 2930 = 100.
     EXPECT_EQ(lastSheetTaxE1, Y("100"));
     EXPECT_EQ(f.ledgerTax(3, E1, QStringLiteral("补发工资")), Y("300"));
+    // The year before April: three months of 30,000 and the 3,000 paid back in March;
+    // withheld 2,730 on wages and 300 on the back pay.
+    const auto year = YearToDateStore(f.db()).read(2026, 4);
+    ASSERT_TRUE(year.has_value());
+    EXPECT_EQ(year->value(E1.toCaseFolded()).beforeMonth.income, Y("93000"));
+    EXPECT_EQ(year->value(E1.toCaseFolded()).beforeMonth.withheld, Y("3030"));
     // April: the year's income 120000 + 3000 of back pay; less 20000, 18000 of funds and
     // 12000 declared: 73000 x 10% - 2520 = 4780; withheld 2730 + 300 = 3030; April 1750.
     f.generate(4);

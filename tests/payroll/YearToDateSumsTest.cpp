@@ -1,4 +1,4 @@
-// The year's sums kept at posting: the next month starts from them, and any write to a month
+// The year's sums kept at posting: the next month starts from them, and a change to a month
 // they hold, by whichever program or statement, makes them be read again from the rows. Figures
 // worked by hand: E1 earns 10,000 a month with nothing declared, so January withholds
 // (10,000 - 5,000) x 3% = 150 and February (20,000 - 10,000) x 3% - 150 = 150.
@@ -57,6 +57,9 @@ TEST_F(YearToDateSums, AWriteToAMonthTheyHoldForgetsThemAndTheYearIsReadFromItsR
     if (f.db().isServer()) {
         GTEST_SKIP() << "a server reads the year from its rows";
     }
+    // Back pay of nothing paid in February, as a posting that adds it forgets the sums itself.
+    exec(QStringLiteral("insert into ReissueMonth (CurrYear, CurrMonth, ReissueYear, "
+                        "ReissueMonth, EmpId, ReissueMoney) values (2026, 2, 2025, 12, 'E1', 0)"));
     ASSERT_EQ(through(), 2);
     Year expected{Y("20000"), Y("300")};
     EXPECT_EQ(yearBefore(f.db(), 3).income, expected.income);
@@ -70,28 +73,22 @@ TEST_F(YearToDateSums, AWriteToAMonthTheyHoldForgetsThemAndTheYearIsReadFromItsR
         Money withheld;
     };
     const Change changes[] = {
-        {"a posted amount corrected",
-         QStringLiteral("update Wage set 基本工资 = 基本工资 + 10000000 where WageMonth = 2"),
-         Y("1000"), Money()},
-        {"back pay paid in February",
-         QStringLiteral("insert into ReissueMonth (CurrYear, CurrMonth, ReissueYear, "
-                        "ReissueMonth, EmpId, ReissueMoney) values (2026, 2, 2025, 12, 'E1', "
-                        "5000000)"),
-         Y("500"), Money()},
-        {"tax on back pay in January",
-         QStringLiteral("insert into TaxIncome (TaxYear, TaxMonth, TaxType, EmpId, TaxMoney) "
-                        "values (2026, 1, '补发工资', 'E1', 150000)"),
+        {"the tax of January corrected",
+         QStringLiteral("update TaxIncome set TaxMoney = TaxMoney + 150000 where TaxYear = 2026 "
+                        "and TaxMonth = 1 and TaxType = '工资所得税'"),
          Money(), Y("15")},
+        {"back pay of February corrected",
+         QStringLiteral("update ReissueMonth set ReissueMoney = 5000000 where CurrYear = 2026 "
+                        "and CurrMonth = 2"),
+         Y("500"), Money()},
         {"the wage ledger row of January removed",
          QStringLiteral("delete from TaxIncome where TaxYear = 2026 and TaxMonth = 1 and "
                         "TaxType = '工资所得税'"),
-         Money(), Y("-150")},
+         Money(), Y("-165")},
         {"January's items without 基本工资",
          QStringLiteral("delete from WageItem where ItemYear = 2026 and ItemMonth = 1 and "
                         "ItemName = '基本工资'"),
          Y("-10000"), Money()},
-        {"a posted row of February deleted",
-         QStringLiteral("delete from Wage where WageMonth = 2"), Y("-11000"), Money()},
     };
     for (const Change &c : changes) {
         SCOPED_TRACE(c.what);
@@ -141,19 +138,19 @@ TEST_F(YearToDateSums, AMonthPostedAfterAnEarlierOneChangedTaxesTheChangeAndKeep
 {
     EXPECT_EQ(through(), f.db().isServer() ? std::nullopt : std::optional<int>(2));
     EXPECT_EQ(f.ledgerTax(2, E1), Y("150"));
-    // Another program corrects February's pay to 12,000 after it was posted.
-    exec(QStringLiteral("update Wage set 基本工资 = 120000000 where WageMonth = 2"));
-    // March: 32,000 - 15,000 = 17,000 x 3% = 510, less the 300 withheld.
+    // Another program corrects February's tax in the ledger to 165 after it was posted.
+    exec(QStringLiteral("update TaxIncome set TaxMoney = 1650000 where TaxMonth = 2"));
+    // March: 30,000 - 15,000 = 15,000 x 3% = 450, less the 315 withheld.
     f.payMonth(3, {E1}, "10000");
-    EXPECT_EQ(f.ledgerTax(3, E1), Y("210"));
+    EXPECT_EQ(f.ledgerTax(3, E1), Y("135"));
     EXPECT_EQ(through(), f.db().isServer() ? std::nullopt : std::optional<int>(3));
-    // April from the sums kept at March: 42,000 - 20,000 = 22,000 x 3% = 660, less 510.
+    // April from the sums kept at March: 20,000 x 3% = 600, less 450.
     f.payMonth(4, {E1}, "10000");
     EXPECT_EQ(f.ledgerTax(4, E1), Y("150"));
-    EXPECT_EQ(yearBefore(f.db(), 5).income, Y("42000"));
-    EXPECT_EQ(yearBefore(f.db(), 5).withheld, Y("660"));
+    EXPECT_EQ(yearBefore(f.db(), 5).income, Y("40000"));
+    EXPECT_EQ(yearBefore(f.db(), 5).withheld, Y("600"));
     // A month read again after later months were posted counts only the months before it.
-    EXPECT_EQ(yearBefore(f.db(), 3).income, Y("22000"));
+    EXPECT_EQ(yearBefore(f.db(), 3).withheld, Y("315"));
 }
 
 TEST_F(YearToDateSums, WithATriggerGoneTheSumsAreNotTrustedUntilPostingMakesThemAgain)
@@ -161,17 +158,17 @@ TEST_F(YearToDateSums, WithATriggerGoneTheSumsAreNotTrustedUntilPostingMakesThem
     if (f.db().isServer()) {
         GTEST_SKIP() << "a server reads the year from its rows";
     }
-    exec(QStringLiteral("drop trigger YearToDate_Wage_Update"));
+    exec(QStringLiteral("drop trigger YearToDate_TaxIncome_Update"));
     EXPECT_EQ(through(), std::nullopt);
     // Unseen by the sums, seen by the rows.
-    exec(QStringLiteral("update Wage set 基本工资 = 120000000 where WageMonth = 1"));
-    EXPECT_EQ(yearBefore(f.db(), 3).income, Y("22000"));
-    // (32,000 - 15,000) x 3% - 300 = 210
+    exec(QStringLiteral("update TaxIncome set TaxMoney = 1650000 where TaxMonth = 1"));
+    EXPECT_EQ(yearBefore(f.db(), 3).withheld, Y("315"));
+    // (30,000 - 15,000) x 3% - 315 = 135
     f.payMonth(3, {E1}, "10000");
-    EXPECT_EQ(f.ledgerTax(3, E1), Y("210"));
+    EXPECT_EQ(f.ledgerTax(3, E1), Y("135"));
     EXPECT_EQ(through(), 3);
-    EXPECT_EQ(yearBefore(f.db(), 4).income, Y("32000"));
-    exec(QStringLiteral("update Wage set 基本工资 = 100000000 where WageMonth = 1"));
+    EXPECT_EQ(yearBefore(f.db(), 4).withheld, Y("450"));
+    exec(QStringLiteral("update TaxIncome set TaxMoney = 1500000 where TaxMonth = 1"));
     EXPECT_EQ(through(), std::nullopt);
 }
 
