@@ -192,6 +192,7 @@ BackPayPostResult PostBackPay(Database &db, const TaxRates &rates, const QDate &
     progress.advance();
     bool ok = false;
     {
+        WideCache cache(db);
         Transaction tx(db);
         // The pay period's figures and the sheet are read under the write lock: nobody posts
         // meanwhile, and what is posted is what the sheet holds now.

@@ -515,3 +515,25 @@ void Transaction::rollback()
     m_active = false;
     --m_db.m_savepointDepth;
 }
+
+namespace {
+
+// Page cache sizes of the file in KiB (SQLite's negative cache_size).
+constexpr int kWideCacheKb = 200000;
+
+} // namespace
+
+WideCache::WideCache(Database &db) : m_db(db)
+{
+    if (!m_db.isServer()) {
+        m_previous = m_db.scalar(QStringLiteral("PRAGMA cache_size")).value_or(QVariant());
+        m_db.exec(QStringLiteral("PRAGMA cache_size = -%1").arg(kWideCacheKb));
+    }
+}
+
+WideCache::~WideCache()
+{
+    if (m_previous.isValid() && !m_previous.isNull()) {
+        m_db.exec(QStringLiteral("PRAGMA cache_size = %1").arg(m_previous.toLongLong()));
+    }
+}

@@ -248,3 +248,20 @@ private:
     bool m_outermost = false;
     bool m_active = false;
 };
+
+// A larger page cache for the length of work that writes a month of rows into the indexes of
+// a year's (a month of 100,000 employees beside a million earlier rows): with the usual cache
+// the same index pages are read and deciphered again and again. Back to the usual size, and
+// its memory given back, at the end. Nothing on a server.
+class WideCache
+{
+public:
+    explicit WideCache(Database &db);
+    WideCache(const WideCache &) = delete;
+    WideCache &operator=(const WideCache &) = delete;
+    ~WideCache();
+
+private:
+    Database &m_db;
+    QVariant m_previous; // the size before, to go back to (none on a server)
+};

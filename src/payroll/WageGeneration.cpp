@@ -162,6 +162,7 @@ bool Generation::makeRow(const SheetEmployee &emp, WageRowWriter &writer)
 
 bool Generation::run(bool copy, bool replaceDraft, Progress &progress)
 {
+    WideCache cache(m_db);
     Transaction tx(m_db);
     if (!tx.isActive()) {
         return fail(m_db.lastError());

@@ -146,6 +146,7 @@ bool PostWageSheet(Database &db, const TaxRates &rates, MessageService &messages
     // The rows are read under the write lock: an amount another program saves meanwhile is
     // either in them or saved after the month is posted (and then refused), never beside a
     // ledger computed without it.
+    WideCache cache(db);
     Transaction tx(db);
     WageSheetStore store(db);
     const auto posted = tx.isActive() ? store.isMonthPosted(year, month) : std::nullopt;

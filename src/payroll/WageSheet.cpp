@@ -37,6 +37,8 @@ bool WageSheet::refuse(const QString &message)
 bool WageSheet::read(const WageSheetLayout &layout, const SheetPeriod &period)
 {
     close();
+    // A draft whose figures moved is written again in full.
+    WideCache cache(m_db);
     WageSheetStore store(m_db);
     // Taken before the rows: a change landing in between makes the next save read again,
     // never go unseen.
@@ -587,6 +589,7 @@ bool WageSheet::computeAll(MessageService &messages, Progress &progress)
     // The rows are computed as they are stored once the write lock is held, not as they were
     // read when the sheet was loaded: an amount another program saved meanwhile is computed
     // with the rest, never written back over.
+    WideCache cache(m_db);
     Transaction tx(m_db);
     WageSheetStore store(m_db);
     const auto posted =
@@ -617,10 +620,11 @@ bool WageSheet::computeAll(MessageService &messages, Progress &progress)
     QString error;
     for (std::size_t i = 0; error.isEmpty() && i < computed.size(); ++i) {
         WageRow &row = computed[i];
+        const std::vector<Money> stored = row.amounts();
         if (isCumulative() ? !compute(row, &figures[i])
                            : !ComputeWageRow(m_layout, m_rates, row)) {
             error = isCumulative() ? m_lastError : MissingRatesMessage(row.empType(), m_rates);
-        } else if (!m_writer->update(row)) {
+        } else if (row.amounts() != stored && !m_writer->update(row)) {
             error = m_db.lastError();
         }
         progress.advance();
