@@ -13,6 +13,7 @@
 #include "payroll/WageItemRules.h"
 #include "payroll/WageItemStore.h"
 #include "payroll/WageRowWriter.h"
+#include "payroll/YearToDateStore.h"
 #include "payroll/WageSheetLayout.h"
 #include "payroll/WageSheetStore.h"
 #include "tax/TaxRates.h"
@@ -57,6 +58,7 @@ private:
     bool monthStillAdmitted(WageSheetStore &store, bool replaceDraft);
     bool readPrevious();
     bool makeRow(const SheetEmployee &emp, WageRowWriter &writer);
+    bool keepYearToDate(TaxMethod method);
 
     Database &m_db;
     const TaxRates &m_rates;
@@ -87,6 +89,18 @@ bool Generation::monthStillAdmitted(WageSheetStore &store, bool replaceDraft)
         return refuse(WageText::SheetChangedMeanwhile);
     }
     return true;
+}
+
+bool Generation::keepYearToDate(TaxMethod method)
+{
+    // The earlier months are all posted now: when their sums were forgotten (a change to one
+    // of them) they are made again here, once, for the sheet's loading, computing and posting.
+    if (method != TaxMethod::Cumulative || m_month == 1) {
+        return true;
+    }
+    YearToDateStore sums(m_db);
+    return sums.rememberedThrough(m_year) == m_month - 1 || m_db.isServer() ||
+           sums.remember(m_year, m_month - 1);
 }
 
 bool Generation::readPrevious()
@@ -186,7 +200,7 @@ bool Generation::run(bool copy, bool replaceDraft, Progress &progress)
     // is a draft.
     const auto method = TaxSettingsStore(m_db).method();
     if (!method || !store.setSheetMethod(m_year, m_month, m_run, *method) ||
-        !m_withholding.read(m_db, m_year, m_month, m_run, *method)) {
+        !keepYearToDate(*method) || !m_withholding.read(m_db, m_year, m_month, m_run, *method)) {
         return fail(m_db.lastError());
     }
     m_copy = copy;

@@ -361,10 +361,8 @@ std::optional<QHash<QString, YearToDateRow>> YearToDateStore::readRows(int year,
     const Piece special = byMonth(months, &MonthExpressions::special);
     const QString &backPayType = kBackPayTaxType;
 
-    Piece sql{QStringLiteral("select EmpId, sum(Income), sum(TaxFree), sum(Special), "
-                             "sum(Withheld), sum(Bonuses), sum(AtIncome), sum(AtTaxFree), "
-                             "sum(AtSpecial) from ("),
-              {}};
+    // Added up here rather than grouped by the engine: grouping sorts every row first.
+    Piece sql;
     // The posted sheets: before the month, and the month itself for back pay.
     sql << bound(QStringLiteral("select w.EmpId as EmpId, case when w.WageMonth < ? then "), {month})
         << income << QStringLiteral(" + ") << merged
@@ -399,13 +397,12 @@ std::optional<QHash<QString, YearToDateRow>> YearToDateStore::readRows(int year,
                                 "TaxMonth < ? and TaxType in (?, ?, ?)"),
                  {WageText::WageTaxType, backPayType, WageText::BonusTaxType, year, from, month,
                   WageText::WageTaxType, backPayType, WageText::BonusTaxType});
-    sql << QStringLiteral(") t group by EmpId");
     Statement st = m_db.prepare(sql.sql);
     const QVariantList &params = sql.params;
     if (!st.isValid() || !st.bindAll(params)) {
         return std::nullopt;
     }
-    QHash<QString, YearToDateRow> rows;
+    QHash<QString, YearToDateRow> byCode; // by the code as written
     while (st.next()) {
         YearToDateRow r;
         r.beforeMonth.income = Money::fromRaw(st.int64(1));
@@ -416,12 +413,22 @@ std::optional<QHash<QString, YearToDateRow>> YearToDateStore::readRows(int year,
         r.atMonth.income = Money::fromRaw(st.int64(6));
         r.atMonth.taxFree = Money::fromRaw(st.int64(7));
         r.atMonth.special = Money::fromRaw(st.int64(8));
-        YearToDateRow &sum = rows[EmpCodeKey(st.text(0))];
+        if (st.isNull(0)) {
+            continue; // no employee's code equals NULL
+        }
+        YearToDateRow &sum = byCode[st.text(0)];
         sum.beforeMonth += r.beforeMonth;
         sum.atMonth += r.atMonth;
     }
     if (!st.ok()) {
         return std::nullopt;
+    }
+    QHash<QString, YearToDateRow> rows;
+    rows.reserve(byCode.size());
+    for (auto it = byCode.constBegin(); it != byCode.constEnd(); ++it) {
+        YearToDateRow &sum = rows[EmpCodeKey(it.key())];
+        sum.beforeMonth += it.value().beforeMonth;
+        sum.atMonth += it.value().atMonth;
     }
     return rows;
 }

@@ -140,8 +140,14 @@ TEST_F(YearToDateSums, AMonthPostedAfterAnEarlierOneChangedTaxesTheChangeAndKeep
     EXPECT_EQ(f.ledgerTax(2, E1), Y("150"));
     // Another program corrects February's tax in the ledger to 165 after it was posted.
     exec(QStringLiteral("update TaxIncome set TaxMoney = 1650000 where TaxMonth = 2"));
+    EXPECT_EQ(through(), std::nullopt);
+    // March's sheet makes the sums through February again, for its own reading and posting.
+    f.generate(3);
+    EXPECT_EQ(through(), f.db().isServer() ? std::nullopt : std::optional<int>(2));
+    EXPECT_EQ(yearBefore(f.db(), 3).withheld, Y("315"));
     // March: 30,000 - 15,000 = 15,000 x 3% = 450, less the 315 withheld.
-    f.payMonth(3, {E1}, "10000");
+    EXPECT_TRUE(f.set(3, E1, QStringLiteral("基本工资"), "10000")) << f.lastError().toStdString();
+    EXPECT_TRUE(f.post(3));
     EXPECT_EQ(f.ledgerTax(3, E1), Y("135"));
     EXPECT_EQ(through(), f.db().isServer() ? std::nullopt : std::optional<int>(3));
     // April from the sums kept at March: 20,000 x 3% = 600, less 450.
