@@ -287,6 +287,12 @@ const QList<Table> &tables()
     return all;
 }
 
+bool isKeptFromOtherRows(const QString &table)
+{
+    return table.compare(kYearToDateSums, Qt::CaseInsensitive) == 0 ||
+           table.compare(kYearToDateState, Qt::CaseInsensitive) == 0;
+}
+
 QString createStatement(const Table &table)
 {
     QStringList parts;

@@ -39,6 +39,12 @@ struct Table
 
 // The tables in the order they are created.
 const QList<Table> &tables();
+// Tables kept from the rows of others (the year's sums of cumulative withholding): made by
+// the services that use them, trusted only while they are sure to be current, and made again
+// when missing; never copied to another database.
+inline const QString kYearToDateSums = QStringLiteral("YearToDateSum");
+inline const QString kYearToDateState = QStringLiteral("YearToDateState");
+bool isKeptFromOtherRows(const QString &table);
 QString createStatement(const Table &table);
 
 // Creates every table with its indexes (on a server after the prelude of the dialect) and

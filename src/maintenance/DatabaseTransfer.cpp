@@ -346,8 +346,9 @@ TransferResult TransferDatabase(const QString &source, const QString &target,
     QStringList tables;
     for (const QString &table : src.tables()) {
         // The wage import's working table (importE) holds the last sheet read in; the next
-        // import makes it afresh, so it is not part of the company's data.
-        if (AsciiLower(table) != QLatin1String("importe")) {
+        // import makes it afresh, so it is not part of the company's data; nor are the sums
+        // kept from the ledger, which the target makes again at its next posting.
+        if (AsciiLower(table) != QLatin1String("importe") && !Schema::isKeptFromOtherRows(table)) {
             tables << table;
         }
     }

@@ -1,6 +1,7 @@
 #include "payroll/YearToDateStore.h"
 
 #include "db/Database.h"
+#include "db/Schema.h"
 #include "db/Sql.h"
 #include "payroll/EmpCodeKey.h"
 #include "payroll/PayrollTexts.h"
@@ -78,8 +79,8 @@ Piece byMonth(const QMap<int, MonthExpressions> &months, QString MonthExpression
 
 // The kept sums and the triggers that forget them. A trigger forgets the year of a row written
 // when the sums include its month; posting the next month therefore leaves them standing.
-const QString kSumTable = QStringLiteral("YearToDateSum");
-const QString kStateTable = QStringLiteral("YearToDateState");
+const QString &kSumTable = Schema::kYearToDateSums;
+const QString &kStateTable = Schema::kYearToDateState;
 const QString kBackPayTaxType = QStringLiteral("补发工资");
 
 QString literal(const QString &text)

@@ -10,6 +10,7 @@
 #include "db/Schema.h"
 #include "base/Money.h"
 #include "db/Sql.h"
+#include "payroll/YearToDateStore.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -248,6 +249,21 @@ TEST_F(CopyDatabaseTest, ATargetThatHoldsSomethingIsRefusedAndKeptAsItIs)
     EXPECT_EQ(figure(r, QStringLiteral("Employee"), QStringLiteral("行数")),
               (QPair<QString, QString>(QStringLiteral("3"), QStringLiteral("3"))));
     EXPECT_EQ(cli({QStringLiteral("copy-database"), file, copy}).code, 2);
+    // The year's sums kept for cumulative withholding stay behind: the copy makes them again.
+    {
+        Database db;
+        ASSERT_TRUE(db.open(file, DatabasePassword()));
+        Transaction tx(db);
+        ASSERT_TRUE(YearToDateStore(db).remember(2005, 3) && tx.commit()) << db.lastError().toStdString();
+        ASSERT_TRUE(db.tableExists(Schema::kYearToDateState));
+    }
+    const QString second = path(QStringLiteral("second.mdb"));
+    r = cli({QStringLiteral("copy-database"), file, second});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(valueIn(second, QStringLiteral("select count(*) from sqlite_master where name like "
+                                             "'YearToDate%'"))
+                  .toInt(),
+              0);
     // A source that is not a database of ours leaves no file behind.
     const QString nowhere = path(QStringLiteral("nowhere.mdb"));
     r = cli({QStringLiteral("copy-database"), path(QStringLiteral("missing.mdb")), nowhere});
