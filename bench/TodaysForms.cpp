@@ -14,6 +14,7 @@
 
 #include "PayrollCompany.h"
 
+#include "base/Progress.h"
 #include "base/WorkbookWriter.h"
 #include "payroll/WageItemRules.h"
 #include "payslips/PayslipData.h"
@@ -149,6 +150,23 @@ void resetPeak()
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
+// Notes when the last page was drawn and when the file was finished (its text maps written), so
+// that the job's time splits into the drawing and the maps.
+class PhaseTimes final : public Progress
+{
+public:
+    void begin(const QString &, const QString &, int, int) override { last = start = now(); }
+    void advance() override { last = now(); }
+    void finish() override { end = now(); }
+
+    double drawS() const { return std::chrono::duration<double>(last - start).count(); }
+    double mapsS() const { return std::chrono::duration<double>(end - last).count(); }
+
+private:
+    static std::chrono::steady_clock::time_point now() { return std::chrono::steady_clock::now(); }
+    std::chrono::steady_clock::time_point start, last, end;
+};
+
 // The PDF floor: the slips' texts, one run per line of a strip, on as many pages.
 double pdfFloor(const PayslipSet &set, int perPage, const QString &path)
 {
@@ -202,10 +220,13 @@ void Payslips(benchmark::State &state)
         const double layoutS = secondsSince(start) - loadS;
         state.counters["load_s"] = loadS;
         state.counters["layout_s"] = layoutS;
-        if (!WriteFormPdf(form, pdf)) {
+        PhaseTimes phases;
+        if (!WriteFormPdf(form, pdf, &phases)) {
             state.SkipWithError("cannot write the payslips");
             return;
         }
+        state.counters["pdf_draw_s"] = phases.drawS();
+        state.counters["pdf_maps_s"] = phases.mapsS();
         job += secondsSince(start);
         peak = peakKb();
         pages = form.pageCount();

@@ -15,12 +15,27 @@ constexpr int kPdfResolution = 600;
 
 } // namespace
 
-bool RepairPdfText(QIODevice &pdf, const QPaintDevice &original, const PdfPages &pages)
+namespace {
+
+// Gives the file the maps of the runs drawn on each of its pages.
+bool RepairWithRuns(QIODevice &pdf, const DrawnTextLog &runs)
 {
     PdfToUnicodeRepair repair(pdf);
-    if (!repair.begin() || repair.pageCount() != pages.count) {
+    if (!repair.begin() || repair.pageCount() != runs.pageCount()) {
         return false;
     }
+    for (int page = 0; page < runs.pageCount(); ++page) {
+        if (!repair.addPage(page, runs, page)) {
+            return false;
+        }
+    }
+    return repair.finish();
+}
+
+} // namespace
+
+bool RepairPdfText(QIODevice &pdf, const QPaintDevice &original, const PdfPages &pages)
+{
     PdfTextRecorder recorder(original);
     QPainter painter;
     if (!painter.begin(&recorder)) {
@@ -28,14 +43,13 @@ bool RepairPdfText(QIODevice &pdf, const QPaintDevice &original, const PdfPages 
     }
     // One painter for all pages, as on the PDF writer, so that every page starts from the
     // state the one before left.
+    DrawnTextLog runs;
     for (int page = 0; page < pages.count; ++page) {
         pages.draw(painter, page);
-        if (!repair.addPage(page, recorder.takeRuns())) {
-            return false;
-        }
+        runs.addPage(recorder.takeRuns());
     }
     painter.end();
-    return repair.finish();
+    return RepairWithRuns(pdf, runs);
 }
 
 bool WritePdfFile(const QString &path, const PdfPages &pages, Progress *progress)
@@ -52,28 +66,39 @@ bool WritePdfFile(const QString &path, const PdfPages &pages, Progress *progress
         writer.setTitle(pages.title);
         writer.setCreator(QStringLiteral("Corvane"));
         writer.setPageLayout(pages.layout);
+        // The pages are drawn once, on a recorder that passes every call on to the writer's
+        // painter and keeps the text runs of each page for the maps.
+        QPainter out;
+        if (!out.begin(&writer)) {
+            return false;
+        }
+        PdfTextRecorder recorder(writer, &out);
         QPainter painter;
-        if (!painter.begin(&writer)) {
+        if (!painter.begin(&recorder)) {
             return false;
         }
         if (progress) {
             progress->begin(pages.title, pages.progressHint, pages.count);
         }
+        DrawnTextLog runs;
         for (int page = 0; page < pages.count; ++page) {
             if (page > 0 && !writer.newPage()) {
                 painter.end();
+                out.end();
                 return false;
             }
             pages.draw(painter, page);
+            runs.addPage(recorder.takeRuns());
             if (progress) {
                 progress->advance();
             }
         }
-        if (!painter.end()) {
+        painter.end();
+        if (!out.end()) {
             return false;
         }
         // Qt's own maps stay when what was drawn cannot be paired with what was written.
-        RepairPdfText(scratch, writer, pages);
+        RepairWithRuns(scratch, runs);
         if (progress) {
             progress->finish();
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QHash>
 #include <QList>
 #include <QPaintDevice>
 #include <QString>
@@ -15,13 +16,41 @@ struct DrawnText
     QFont font;
 };
 
-// A paint device that draws nothing and keeps the text runs painted on it, in order. It takes
-// its size and resolution from the device it stands in for, so that text is measured, broken and
-// shortened exactly as it is there, and it hands out the runs of one page at a time.
+// The runs of many pages, kept small: each distinct run (text and font) once, and each page as
+// the numbers of its runs in the order they were drawn. A hundred thousand payslips draw a few
+// million runs, most of them the same captions and figures over again.
+class DrawnTextLog
+{
+public:
+    void addPage(const QList<DrawnText> &runs);
+    int pageCount() const { return int(m_pages.size()); }
+    // The numbers of the page's runs, in order.
+    const QList<int> &page(int index) const { return m_pages.at(index); }
+    const DrawnText &run(int number) const { return m_runs.at(number); }
+
+private:
+    int fontNumber(const QFont &font);
+
+    QList<DrawnText> m_runs;
+    QHash<std::pair<QString, int>, int> m_numbers; // text and font number → run number
+    QList<QFont> m_fonts;
+    QList<QList<int>> m_pages;
+};
+
+class QPainter;
+
+// A paint device that keeps the text runs painted on it, in order. It takes its size and
+// resolution from the device it stands in for, so that text is measured, broken and shortened
+// exactly as it is there, and it hands out the runs of one page at a time.
+//
+// On its own it draws nothing. Given a painter that is active on `original` (a PDF writer), it
+// hands every call on to that painter as it gets it, text runs as the painter made them (not
+// shaped again), with the state they were drawn in: the pages are drawn once, on the original,
+// and their runs are known without drawing them a second time.
 class PdfTextRecorder final : public QPaintDevice
 {
 public:
-    explicit PdfTextRecorder(const QPaintDevice &original);
+    explicit PdfTextRecorder(const QPaintDevice &original, QPainter *passThrough = nullptr);
     ~PdfTextRecorder() override;
 
     QPaintEngine *paintEngine() const override;

@@ -157,7 +157,15 @@ bool PdfToUnicodeRepair::learn(int fontObject, const QList<quint16> &codes,
 
 bool PdfToUnicodeRepair::addPage(int page, const QList<DrawnText> &runs)
 {
-    if (m_failed || page < 0 || page >= m_pageContents.size()) {
+    DrawnTextLog log;
+    log.addPage(runs);
+    return addPage(page, log, 0);
+}
+
+bool PdfToUnicodeRepair::addPage(int page, const DrawnTextLog &log, int logPage)
+{
+    if (m_failed || page < 0 || page >= m_pageContents.size() || logPage < 0 ||
+        logPage >= log.pageCount()) {
         m_failed = true;
         return false;
     }
@@ -173,19 +181,31 @@ bool PdfToUnicodeRepair::addPage(int page, const QList<DrawnText> &runs)
     }
     const auto objects = ReadPdfTextObjects(content);
     const auto fonts = m_reader.pageFonts(page);
+    const QList<int> &runs = log.page(logPage);
     if (!objects || !fonts || objects->size() != runs.size()) {
         m_failed = true;
         return false;
     }
     for (qsizetype i = 0; i < runs.size(); ++i) {
         const PdfTextObject &object = objects->at(i);
-        const auto texts = glyphTexts(runs.at(i), int(object.codes.size()));
         const auto font = fonts->constFind(object.font);
-        if (!texts || font == fonts->cend()) {
+        if (font == fonts->cend()) {
+            m_failed = true;
+            return false;
+        }
+        // The same text in the same font is the same glyphs: read once.
+        const std::pair<int, int> key{*font, runs.at(i)};
+        const auto learned = m_learned.constFind(key);
+        if (learned != m_learned.cend() && *learned == object.codes) {
+            continue;
+        }
+        const auto texts = glyphTexts(log.run(runs.at(i)), int(object.codes.size()));
+        if (!texts) {
             m_failed = true;
             return false;
         }
         learn(*font, object.codes, *texts);
+        m_learned.insert(key, object.codes);
     }
     return true;
 }

@@ -31,6 +31,9 @@ public:
     int pageCount() const { return int(m_pageContents.size()); }
     // The runs drawn on page `page` (0-based), in the order they were drawn.
     bool addPage(int page, const QList<DrawnText> &runs);
+    // The same, the runs being page `logPage` of the log. A run the log holds once is read
+    // once per font, however often it was drawn.
+    bool addPage(int page, const DrawnTextLog &log, int logPage);
     // Appends the new maps; false when nothing could be written.
     bool finish();
 
@@ -48,5 +51,7 @@ private:
     PdfFileReader m_reader;
     QList<QList<int>> m_pageContents;
     QHash<int, QMap<quint16, QString>> m_texts; // font object → glyph code → text
+    // Font object and run number → the glyph codes read for it.
+    QHash<std::pair<int, int>, QList<quint16>> m_learned;
     bool m_failed = false;
 };
