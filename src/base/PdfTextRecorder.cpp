@@ -1,5 +1,6 @@
 #include "base/PdfTextRecorder.h"
 
+#include <QGlyphRun>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
@@ -75,6 +76,8 @@ public:
         const QString text = item.text();
         if (!text.isEmpty()) {
             runs.append({text, item.font()});
+        } else if (named) {
+            runs.append(*std::exchange(named, std::nullopt));
         }
         if (m_out) {
             m_out->drawTextItem(p, item);
@@ -153,6 +156,7 @@ public:
     // The integer forms come here through QPaintEngine's own, which make them the ones above.
 
     QList<DrawnText> runs;
+    std::optional<DrawnText> named; // the characters of the glyph run drawn next
 
 private:
     QPainter *m_out;
@@ -170,6 +174,24 @@ PdfTextRecorder::~PdfTextRecorder() = default;
 QPaintEngine *PdfTextRecorder::paintEngine() const
 {
     return m_engine.get();
+}
+
+void PdfTextRecorder::nameNextGlyphs(std::optional<DrawnText> text)
+{
+    static_cast<RecordingEngine *>(m_engine.get())->named = std::move(text);
+}
+
+void DrawGlyphsAs(QPainter &painter, const QPointF &position, const QGlyphRun &glyphs,
+                  const DrawnText &text)
+{
+    auto *recorder = dynamic_cast<PdfTextRecorder *>(painter.device());
+    if (recorder) {
+        recorder->nameNextGlyphs(text);
+    }
+    painter.drawGlyphRun(position, glyphs);
+    if (recorder) {
+        recorder->nameNextGlyphs(std::nullopt); // when nothing was drawn: named for nothing else
+    }
 }
 
 QList<DrawnText> PdfTextRecorder::takeRuns()

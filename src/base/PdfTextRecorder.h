@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 // One run of text as the painter hands it to a paint engine: the characters of one font and
 // one script, which a PDF writer shows as one text object.
@@ -37,6 +38,7 @@ private:
     QList<QList<int>> m_pages;
 };
 
+class QGlyphRun;
 class QPainter;
 
 // A paint device that keeps the text runs painted on it, in order. It takes its size and
@@ -57,6 +59,10 @@ public:
     // The runs painted since the last call.
     QList<DrawnText> takeRuns();
 
+    // Glyphs laid out beforehand carry no characters; `DrawGlyphsAs` names them here before it
+    // draws them, and unnames them after.
+    void nameNextGlyphs(std::optional<DrawnText> text);
+
 protected:
     int metric(PaintDeviceMetric metric) const override;
 
@@ -64,3 +70,10 @@ private:
     const QPaintDevice &m_original;
     std::unique_ptr<QPaintEngine> m_engine;
 };
+
+// Draws glyphs laid out beforehand (a caption laid out once and drawn on every strip) at
+// `position`. A glyph run carries no characters, so on a `PdfTextRecorder` the run is recorded as
+// `text` in `font`: one code point a glyph, or clustered as `font` shapes the text, as for any
+// run.
+void DrawGlyphsAs(QPainter &painter, const QPointF &position, const QGlyphRun &glyphs,
+                  const DrawnText &text);
