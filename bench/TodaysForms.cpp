@@ -225,6 +225,7 @@ void Payslips(benchmark::State &state)
             state.SkipWithError("cannot write the payslips");
             return;
         }
+        if (qEnvironmentVariableIsSet("KEEP_PDF")) QFile::copy(pdf, qEnvironmentVariable("KEEP_PDF"));
         state.counters["pdf_draw_s"] = phases.drawS();
         state.counters["pdf_maps_s"] = phases.mapsS();
         job += secondsSince(start);

@@ -261,36 +261,98 @@ void FormCanvas::draw(const LaidOutText &text, double dyMm)
 
 FigureSetter::FigureSetter(const FormCanvas &canvas, const QFont &font) : m_font(font)
 {
-    // Every figure beside every other: where each pair stands as the figures' own advances put
-    // it, any amount does.
+    QPaintDevice *device = canvas.device();
+    // Each figure alone: its glyph and its advance at the end of a text.
+    for (int a = 0; a < kCount; ++a) {
+        const auto alone = layOutLine(QString(QChar(char16_t(kFirst + a))), font, device);
+        if (!alone) {
+            continue; // not in the face: amounts with it are laid out whole
+        }
+        const double ascent = alone->glyphs.positions().first().y();
+        if (m_raw.isValid() && (!(m_raw == alone->glyphs.rawFont()) || ascent != m_ascent ||
+                                alone->height != m_height)) {
+            return; // figures of two faces
+        }
+        m_raw = alone->glyphs.rawFont();
+        m_ascent = ascent;
+        m_height = alone->height;
+        Figure &f = m_figures[std::size_t(a)];
+        f.glyph = alone->glyphs.glyphIndexes().first();
+        f.advance = alone->advance;
+        f.set = true;
+    }
+    // Every figure beside every other: the advance of each pair, kerning included.
     QString pairs;
     for (int a = 0; a < kCount; ++a) {
         for (int b = 0; b < kCount; ++b) {
-            pairs += QChar(char16_t(kFirst + a));
-            pairs += QChar(char16_t(kFirst + b));
+            if (m_figures[std::size_t(a)].set && m_figures[std::size_t(b)].set) {
+                pairs += QChar(char16_t(kFirst + a));
+                pairs += QChar(char16_t(kFirst + b));
+            }
         }
     }
-    const auto line = layOutLine(pairs, font, canvas.device());
-    if (!line) {
+    const auto line = layOutLine(pairs, font, device);
+    if (!line || !(line->glyphs.rawFont() == m_raw) || line->height != m_height) {
         return;
     }
     const QList<quint32> glyphs = line->glyphs.glyphIndexes();
     const QList<QPointF> positions = line->glyphs.positions();
-    m_raw = line->glyphs.rawFont();
-    for (qsizetype i = 0; i < glyphs.size(); ++i) {
-        const double next = i + 1 < positions.size() ? positions.at(i + 1).x() : line->advance;
-        Figure &f = m_figures[std::size_t(pairs.at(i).unicode() - kFirst)];
-        const double advance = next - positions.at(i).x();
-        if (!f.set) {
-            f = {glyphs.at(i), advance, true};
-        } else if (f.glyph != glyphs.at(i) || qAbs(f.advance - advance) > 1e-6 ||
-                   qAbs(positions.at(i).y() - positions.first().y()) > 1e-6) {
-            return; // kerned or substituted: each amount is laid out whole
+    for (qsizetype i = 0; i + 1 < glyphs.size(); ++i) {
+        const auto a = std::size_t(pairs.at(i).unicode() - kFirst);
+        const auto b = std::size_t(pairs.at(i + 1).unicode() - kFirst);
+        Figure &f = m_figures[a];
+        const double advance = positions.at(i + 1).x() - positions.at(i).x();
+        if (glyphs.at(i) != f.glyph || positions.at(i).y() != m_ascent ||
+            (f.known[b] && f.before[b] != advance)) {
+            return; // a glyph that changes in company: each amount is laid out whole
+        }
+        f.before[b] = advance;
+        f.known[b] = true;
+    }
+    // What the pairs say must be what the shaper does with whole amounts.
+    for (const QString &sample :
+         {QStringLiteral("-1,234,567,890.12"), QStringLiteral("0.00"),
+          QStringLiteral("98,765.43"), QStringLiteral("-0.01"), QStringLiteral("2026/01")}) {
+        double advance = 0;
+        const auto composed = compose(sample, &advance);
+        const auto shaped = layOutLine(sample, font, device);
+        if (!composed || !shaped || advance != shaped->advance ||
+            composed->first != shaped->glyphs.glyphIndexes() ||
+            composed->second != shaped->glyphs.positions()) {
+            return;
         }
     }
-    m_ascent = positions.first().y();
-    m_height = line->height;
     m_valid = true;
+}
+
+std::optional<std::pair<QList<quint32>, QList<QPointF>>>
+FigureSetter::compose(const QString &text, double *advance) const
+{
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+    glyphs.reserve(text.size());
+    positions.reserve(text.size());
+    double x = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const int a = int(text.at(i).unicode()) - int(kFirst);
+        if (a < 0 || a >= kCount || !m_figures[std::size_t(a)].set) {
+            return std::nullopt;
+        }
+        const Figure &f = m_figures[std::size_t(a)];
+        glyphs.append(f.glyph);
+        positions.append(QPointF(x, m_ascent));
+        if (i + 1 == text.size()) {
+            x += f.advance;
+            break;
+        }
+        const int b = int(text.at(i + 1).unicode()) - int(kFirst);
+        if (b < 0 || b >= kCount || !f.known[std::size_t(b)]) {
+            return std::nullopt;
+        }
+        x += f.before[std::size_t(b)];
+    }
+    *advance = x;
+    return std::make_pair(glyphs, positions);
 }
 
 std::optional<LaidOutText> FigureSetter::layOut(const FormCanvas &canvas, const QRectF &mm,
@@ -299,29 +361,19 @@ std::optional<LaidOutText> FigureSetter::layOut(const FormCanvas &canvas, const 
     if (text.isEmpty()) {
         return std::nullopt;
     }
-    QList<quint32> glyphs;
-    QList<QPointF> positions;
-    glyphs.reserve(text.size());
-    positions.reserve(text.size());
-    double x = 0;
-    for (QChar c : text) {
-        const int i = int(c.unicode()) - int(kFirst);
-        if (!m_valid || i < 0 || i >= kCount || !m_figures[std::size_t(i)].set) {
-            return canvas.layOut(mm, text, align, m_font);
-        }
-        const Figure &f = m_figures[std::size_t(i)];
-        glyphs.append(f.glyph);
-        positions.append(QPointF(x, m_ascent));
-        x += f.advance;
+    double advance = 0;
+    auto composed = m_valid ? compose(text, &advance) : std::nullopt;
+    if (!composed) {
+        return canvas.layOut(mm, text, align, m_font);
     }
-    const QPointF at = canvas.placement(mm, align, x, m_height);
-    for (QPointF &p : positions) {
+    const QPointF at = canvas.placement(mm, align, advance, m_height);
+    for (QPointF &p : composed->second) {
         p += at;
     }
     QGlyphRun run;
     run.setRawFont(m_raw);
-    run.setGlyphIndexes(glyphs);
-    run.setPositions(positions);
+    run.setGlyphIndexes(composed->first);
+    run.setPositions(composed->second);
     return LaidOutText{run, {text, m_font}};
 }
 

@@ -78,9 +78,10 @@ private:
     double m_scale; // device pixels per millimetre
 };
 
-// Amounts set glyph by glyph: the figures, separators and sign of a font laid out once, so that a
-// hundred thousand amounts are placed without shaping each. Only for a font whose figures stand
-// side by side unchanged (no kerning or substitution between any two of them, checked once);
+// Amounts set glyph by glyph: the figures, separators and sign of a font laid out once, each beside
+// each (so that the font's kerning of every pair is known), and a hundred thousand amounts placed
+// without shaping each. Only for a font whose figures take no other glyphs in company and whose
+// pairs always stand alike (checked once, and on sample amounts against the shaper's own layout);
 // otherwise, and for text with other characters, each text is laid out whole.
 class FigureSetter
 {
@@ -98,9 +99,15 @@ private:
     struct Figure
     {
         quint32 glyph = 0;
-        double advance = 0;
+        double advance = 0;                // at the end of a text
+        std::array<double, kCount> before; // followed by each other figure
+        std::array<bool, kCount> known{};
         bool set = false;
     };
+    // The glyphs and positions (from the line's top left) and the advance of `text`; nothing
+    // when a character is not a figure.
+    std::optional<std::pair<QList<quint32>, QList<QPointF>>> compose(const QString &text,
+                                                                   double *advance) const;
     QFont m_font;
     QRawFont m_raw;
     std::array<Figure, kCount> m_figures{};
