@@ -192,9 +192,7 @@ private:
             return true;
         }
         const QByteArrayView op = regular(m_p);
-        // The operators of interest, told apart by length and first character before they are
-        // compared whole.
-        const auto is = [&op](const char *name) { return op == QByteArrayView(name); };
+        // The operators of interest, told apart character by character.
         switch (op.size()) {
         case 1:
             if (op.front() == 'q') {
@@ -207,27 +205,30 @@ private:
                 show();
             }
             break;
-        case 2:
-            if (is("Tj") || is("TJ")) {
+        case 2: {
+            const char a = op.at(0);
+            const char b = op.at(1);
+            if (a == 'T' && (b == 'j' || b == 'J')) {
                 show();
-            } else if (is("Tf")) {
+            } else if (a == 'T' && b == 'f') {
                 m_font = m_name;
                 if (m_inText) {
                     m_currentFont = m_font;
                 }
-            } else if (is("BT")) {
+            } else if (a == 'B' && b == 'T') {
                 m_inText = true;
                 m_currentFont = m_font;
                 m_current.clear();
-            } else if (is("ET")) {
+            } else if (a == 'E' && b == 'T') {
                 if (m_inText && !m_current.isEmpty()) {
                     m_objects.append({m_currentFont.toByteArray(), m_current});
                 }
                 m_inText = false;
-            } else if (is("BI")) {
+            } else if (a == 'B' && b == 'I') {
                 return false; // inline image data: binary that cannot be stepped over safely
             }
             break;
+        }
         default:
             break;
         }

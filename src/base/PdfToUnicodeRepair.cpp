@@ -5,6 +5,7 @@
 #include <QIODevice>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -145,11 +146,35 @@ bool PdfToUnicodeRepair::learn(int fontObject, const QList<quint16> &codes,
                                const QStringList &texts)
 {
     QMap<quint16, QString> &map = m_texts[fontObject];
+    std::vector<bool> &named = m_named[fontObject];
+    named.resize(0x10000);
     for (qsizetype i = 0; i < codes.size(); ++i) {
         // A glyph drawn for two different texts (a radical and its ideograph, both printed) can
         // name only one: the first stays.
         if (!texts.at(i).isEmpty() && !map.contains(codes.at(i))) {
             map.insert(codes.at(i), texts.at(i));
+            named[codes.at(i)] = true;
+        }
+    }
+    return true;
+}
+
+bool PdfToUnicodeRepair::learnOneToOne(int fontObject, const QList<quint16> &codes,
+                                       const QString &text)
+{
+    // The common case, a glyph for each character of the basic plane, read without making a
+    // string of each character first.
+    if (codes.size() != text.size() ||
+        std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); })) {
+        return false;
+    }
+    QMap<quint16, QString> &map = m_texts[fontObject];
+    std::vector<bool> &named = m_named[fontObject];
+    named.resize(0x10000);
+    for (qsizetype i = 0; i < codes.size(); ++i) {
+        if (!named[codes.at(i)]) {
+            named[codes.at(i)] = true;
+            map.insert(codes.at(i), QString(text.at(i)));
         }
     }
     return true;
@@ -199,12 +224,15 @@ bool PdfToUnicodeRepair::addPage(int page, const DrawnTextLog &log, int logPage)
         if (learned != m_learned.cend() && *learned == object.codes) {
             continue;
         }
-        const auto texts = glyphTexts(log.run(runs.at(i)), int(object.codes.size()));
-        if (!texts) {
-            m_failed = true;
-            return false;
+        const DrawnText &run = log.run(runs.at(i));
+        if (!learnOneToOne(*font, object.codes, run.text)) {
+            const auto texts = glyphTexts(run, int(object.codes.size()));
+            if (!texts) {
+                m_failed = true;
+                return false;
+            }
+            learn(*font, object.codes, *texts);
         }
-        learn(*font, object.codes, *texts);
         m_learned.insert(key, object.codes);
     }
     return true;

@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QMap>
 
+#include <vector>
+
 class QIODevice;
 
 // Gives a PDF file written by Qt's PDF writer the character maps of what was drawn.
@@ -46,11 +48,14 @@ public:
 
 private:
     bool learn(int fontObject, const QList<quint16> &codes, const QStringList &texts);
+    // Learns a run of one glyph a character; false, learning nothing, for any other.
+    bool learnOneToOne(int fontObject, const QList<quint16> &codes, const QString &text);
 
     QIODevice &m_pdf;
     PdfFileReader m_reader;
     QList<QList<int>> m_pageContents;
     QHash<int, QMap<quint16, QString>> m_texts; // font object → glyph code → text
+    QHash<int, std::vector<bool>> m_named;      // font object → the codes m_texts holds
     // Font object and run number → the glyph codes read for it.
     QHash<std::pair<int, int>, QList<quint16>> m_learned;
     bool m_failed = false;
