@@ -167,6 +167,17 @@ private:
     std::chrono::steady_clock::time_point start, last, end;
 };
 
+// Whether the file ends with the update that gives its fonts the maps of the characters drawn.
+bool hasTextMaps(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(qMax<qint64>(0, file.size() - 4096))) {
+        return false;
+    }
+    const QByteArray tail = file.readAll();
+    return tail.contains("/Prev") && tail.endsWith("%%EOF\n");
+}
+
 // The PDF floor: the slips' texts, one run per line of a strip, on as many pages.
 double pdfFloor(const PayslipSet &set, int perPage, const QString &path)
 {
@@ -226,6 +237,11 @@ void Payslips(benchmark::State &state)
             return;
         }
         if (qEnvironmentVariableIsSet("KEEP_PDF")) QFile::copy(pdf, qEnvironmentVariable("KEEP_PDF"));
+        if (!hasTextMaps(pdf)) {
+            // A job that skipped its maps would be quick for nothing.
+            state.SkipWithError("the payslips' text maps were not written");
+            return;
+        }
         state.counters["pdf_draw_s"] = phases.drawS();
         state.counters["pdf_maps_s"] = phases.mapsS();
         job += secondsSince(start);

@@ -4,6 +4,7 @@
 #include "base/PdfToUnicodeRepair.h"
 #include "base/Progress.h"
 
+#include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
@@ -17,19 +18,12 @@ constexpr int kPdfResolution = 600;
 
 namespace {
 
-// Gives the file the maps of the runs drawn on each of its pages.
-bool RepairWithRuns(QIODevice &pdf, const DrawnTextLog &runs)
+// Gives the file the maps of the runs drawn on each of its pages; `second`, a device open on the
+// same file, lets half the pages be read on another thread.
+bool RepairWithRuns(QIODevice &pdf, const DrawnTextLog &runs, QIODevice *second = nullptr)
 {
     PdfToUnicodeRepair repair(pdf);
-    if (!repair.begin() || repair.pageCount() != runs.pageCount()) {
-        return false;
-    }
-    for (int page = 0; page < runs.pageCount(); ++page) {
-        if (!repair.addPage(page, runs, page)) {
-            return false;
-        }
-    }
-    return repair.finish();
+    return repair.begin() && repair.addPages(runs, second) && repair.finish();
 }
 
 } // namespace
@@ -98,7 +92,11 @@ bool WritePdfFile(const QString &path, const PdfPages &pages, Progress *progress
             return false;
         }
         // Qt's own maps stay when what was drawn cannot be paired with what was written.
-        RepairWithRuns(scratch, runs);
+        QFile second(scratch.fileName());
+        if (!scratch.flush() || !second.open(QIODevice::ReadOnly)) {
+            return false;
+        }
+        RepairWithRuns(scratch, runs, &second);
         if (progress) {
             progress->finish();
         }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <thread>
 
 namespace {
 
@@ -142,25 +143,24 @@ std::optional<QStringList> PdfToUnicodeRepair::glyphTexts(const DrawnText &run, 
     return texts;
 }
 
-bool PdfToUnicodeRepair::learn(int fontObject, const QList<quint16> &codes,
+void PdfToUnicodeRepair::learn(Learnt &learnt, int fontObject, const QList<quint16> &codes,
                                const QStringList &texts)
 {
-    QMap<quint16, QString> &map = m_texts[fontObject];
-    std::vector<bool> &named = m_named[fontObject];
+    QMap<quint16, QString> &map = learnt.texts[fontObject];
+    std::vector<bool> &named = learnt.named[fontObject];
     named.resize(0x10000);
     for (qsizetype i = 0; i < codes.size(); ++i) {
         // A glyph drawn for two different texts (a radical and its ideograph, both printed) can
         // name only one: the first stays.
-        if (!texts.at(i).isEmpty() && !map.contains(codes.at(i))) {
+        if (!texts.at(i).isEmpty() && !named[codes.at(i)]) {
             map.insert(codes.at(i), texts.at(i));
             named[codes.at(i)] = true;
         }
     }
-    return true;
 }
 
-bool PdfToUnicodeRepair::learnOneToOne(int fontObject, const QList<quint16> &codes,
-                                       const QString &text)
+bool PdfToUnicodeRepair::learnOneToOne(Learnt &learnt, int fontObject,
+                                       const QList<quint16> &codes, const QString &text)
 {
     // The common case, a glyph for each character of the basic plane, read without making a
     // string of each character first.
@@ -168,8 +168,8 @@ bool PdfToUnicodeRepair::learnOneToOne(int fontObject, const QList<quint16> &cod
         std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); })) {
         return false;
     }
-    QMap<quint16, QString> &map = m_texts[fontObject];
-    std::vector<bool> &named = m_named[fontObject];
+    QMap<quint16, QString> &map = learnt.texts[fontObject];
+    std::vector<bool> &named = learnt.named[fontObject];
     named.resize(0x10000);
     for (qsizetype i = 0; i < codes.size(); ++i) {
         if (!named[codes.at(i)]) {
@@ -189,51 +189,104 @@ bool PdfToUnicodeRepair::addPage(int page, const QList<DrawnText> &runs)
 
 bool PdfToUnicodeRepair::addPage(int page, const DrawnTextLog &log, int logPage)
 {
-    if (m_failed || page < 0 || page >= m_pageContents.size() || logPage < 0 ||
-        logPage >= log.pageCount()) {
+    if (m_failed || !readPage(m_reader, m_learnt, page, log, logPage)) {
         m_failed = true;
+        return false;
+    }
+    return true;
+}
+
+bool PdfToUnicodeRepair::addPages(const DrawnTextLog &log, QIODevice *second)
+{
+    const int pages = log.pageCount();
+    if (m_failed || pages != pageCount()) {
+        m_failed = true;
+        return false;
+    }
+    constexpr int kWorthASecondThread = 64;
+    const int split = second && pages >= kWorthASecondThread ? pages / 2 : pages;
+    Learnt later;
+    bool laterOk = true;
+    std::thread worker;
+    if (split < pages) {
+        worker = std::thread([&] {
+            PdfFileReader reader(*second);
+            // The page tree is read by this reader too: the pages' fonts come from it.
+            laterOk = reader.open() && reader.pageContents() == m_pageContents;
+            for (int page = split; laterOk && page < pages; ++page) {
+                laterOk = readPage(reader, later, page, log, page);
+            }
+        });
+    }
+    bool ok = true;
+    for (int page = 0; ok && page < split; ++page) {
+        ok = readPage(m_reader, m_learnt, page, log, page);
+    }
+    if (worker.joinable()) {
+        worker.join();
+    }
+    if (!ok || !laterOk) {
+        m_failed = true;
+        return false;
+    }
+    // The later pages name only the glyphs the earlier ones left unnamed.
+    for (auto font = later.texts.cbegin(); font != later.texts.cend(); ++font) {
+        QMap<quint16, QString> &map = m_learnt.texts[font.key()];
+        std::vector<bool> &named = m_learnt.named[font.key()];
+        named.resize(0x10000);
+        for (auto it = font->cbegin(); it != font->cend(); ++it) {
+            if (!named[it.key()]) {
+                named[it.key()] = true;
+                map.insert(it.key(), it.value());
+            }
+        }
+    }
+    return true;
+}
+
+bool PdfToUnicodeRepair::readPage(PdfFileReader &reader, Learnt &learnt, int page,
+                                  const DrawnTextLog &log, int logPage) const
+{
+    if (page < 0 || page >= m_pageContents.size() || logPage < 0 ||
+        logPage >= log.pageCount()) {
         return false;
     }
     QByteArray content;
     for (int stream : m_pageContents.at(page)) {
-        const auto data = m_reader.streamData(stream);
+        const auto data = reader.streamData(stream);
         if (!data) {
-            m_failed = true;
             return false;
         }
         content += *data;
         content += '\n';
     }
     const auto objects = ReadPdfTextObjects(content);
-    const auto fonts = m_reader.pageFonts(page);
+    const auto fonts = reader.pageFonts(page);
     const QList<int> &runs = log.page(logPage);
     if (!objects || !fonts || objects->size() != runs.size()) {
-        m_failed = true;
         return false;
     }
     for (qsizetype i = 0; i < runs.size(); ++i) {
         const PdfTextObject &object = objects->at(i);
         const auto font = fonts->constFind(object.font);
         if (font == fonts->cend()) {
-            m_failed = true;
             return false;
         }
         // The same text in the same font is the same glyphs: read once.
         const std::pair<int, int> key{*font, runs.at(i)};
-        const auto learned = m_learned.constFind(key);
-        if (learned != m_learned.cend() && *learned == object.codes) {
+        const auto learned = learnt.runs.constFind(key);
+        if (learned != learnt.runs.cend() && *learned == object.codes) {
             continue;
         }
         const DrawnText &run = log.run(runs.at(i));
-        if (!learnOneToOne(*font, object.codes, run.text)) {
+        if (!learnOneToOne(learnt, *font, object.codes, run.text)) {
             const auto texts = glyphTexts(run, int(object.codes.size()));
             if (!texts) {
-                m_failed = true;
                 return false;
             }
-            learn(*font, object.codes, *texts);
+            learn(learnt, *font, object.codes, *texts);
         }
-        m_learned.insert(key, object.codes);
+        learnt.runs.insert(key, object.codes);
     }
     return true;
 }
@@ -272,7 +325,7 @@ bool PdfToUnicodeRepair::finish()
     }
     // The maps to replace: each font's own, which only a Type0 font with two-byte codes has.
     QMap<int, QByteArray> maps;
-    for (auto it = m_texts.cbegin(); it != m_texts.cend(); ++it) {
+    for (auto it = m_learnt.texts.cbegin(); it != m_learnt.texts.cend(); ++it) {
         const auto font = m_reader.object(it.key());
         const PdfValue *subtype = font ? font->get("Subtype") : nullptr;
         const PdfValue *encoding = font ? font->get("Encoding") : nullptr;

@@ -36,6 +36,10 @@ public:
     // The same, the runs being page `logPage` of the log. A run the log holds once is read
     // once per font, however often it was drawn.
     bool addPage(int page, const DrawnTextLog &log, int logPage);
+    // Every page, page i's runs being the log's page i. Given a second device open on the same
+    // file, the later half of the pages is read on a second thread meanwhile (what the earlier
+    // pages name a glyph still comes first).
+    bool addPages(const DrawnTextLog &log, QIODevice *second = nullptr);
     // Appends the new maps; false when nothing could be written.
     bool finish();
 
@@ -47,16 +51,25 @@ public:
     static QByteArray toUnicodeCMap(const QMap<quint16, QString> &texts);
 
 private:
-    bool learn(int fontObject, const QList<quint16> &codes, const QStringList &texts);
+    // What the pages read so far name each glyph.
+    struct Learnt
+    {
+        QHash<int, QMap<quint16, QString>> texts; // font object → glyph code → text
+        QHash<int, std::vector<bool>> named;      // font object → the codes `texts` holds
+        // Font object and run number → the glyph codes read for it.
+        QHash<std::pair<int, int>, QList<quint16>> runs;
+    };
+    bool readPage(PdfFileReader &reader, Learnt &learnt, int page, const DrawnTextLog &log,
+                  int logPage) const;
+    static void learn(Learnt &learnt, int fontObject, const QList<quint16> &codes,
+                      const QStringList &texts);
     // Learns a run of one glyph a character; false, learning nothing, for any other.
-    bool learnOneToOne(int fontObject, const QList<quint16> &codes, const QString &text);
+    static bool learnOneToOne(Learnt &learnt, int fontObject, const QList<quint16> &codes,
+                              const QString &text);
 
     QIODevice &m_pdf;
     PdfFileReader m_reader;
     QList<QList<int>> m_pageContents;
-    QHash<int, QMap<quint16, QString>> m_texts; // font object → glyph code → text
-    QHash<int, std::vector<bool>> m_named;      // font object → the codes m_texts holds
-    // Font object and run number → the glyph codes read for it.
-    QHash<std::pair<int, int>, QList<quint16>> m_learned;
+    Learnt m_learnt;
     bool m_failed = false;
 };

@@ -383,11 +383,17 @@ void GlyphRuns::add(const LaidOutText &text, const QPointF &offset)
     if (m_runs.empty() || !(m_runs.back().font == font) ||
         !(m_runs.back().text.font == text.text.font)) {
         m_runs.push_back({font, {}, {}, {{}, text.text.font}});
+        constexpr qsizetype kTypical = 128; // a line of ten cells
+        m_runs.back().glyphs.reserve(kTypical);
+        m_runs.back().positions.reserve(kTypical);
+        m_runs.back().text.text.reserve(kTypical);
     }
     Run &run = m_runs.back();
     run.glyphs += text.glyphs.glyphIndexes();
+    // On whole pixels: a PDF writes each glyph's place as a number, and whole ones are written,
+    // compressed and read back sooner than fractions, a 600th of an inch being no visible shift.
     for (const QPointF &p : text.glyphs.positions()) {
-        run.positions.append(p + offset);
+        run.positions.append(QPointF(qRound(p.x() + offset.x()), qRound(p.y() + offset.y())));
     }
     run.text.text += text.text.text;
 }

@@ -118,7 +118,8 @@ private:
 
 // Laid-out texts drawn in as few runs as their faces allow: consecutive texts of one face become
 // one run (one text object of a PDF), in the order they were added, which is the order text
-// extraction reads them in.
+// extraction reads them in. Each glyph is placed on a whole unit of the painter's coordinates (a
+// device pixel on a form drawn at its own size).
 class GlyphRuns
 {
 public:

@@ -156,6 +156,31 @@ TEST_F(PdfFileTest, ThePagesAreDrawnOnceAndReadBackAsDrawn)
     EXPECT_TRUE(text.contains(QStringLiteral("第2次 工人日"))) << text.toStdString();
 }
 
+TEST_F(PdfFileTest, AFileOfManyPagesIsReadOnTwoThreadsAndTheEarlierPagesNameAGlyphFirst)
+{
+    // Seventy pages: the later half is read on a second thread. The radical drawn on the first
+    // page names the glyph it shares with 人 on the last, as in a file read on one thread; 工,
+    // drawn only on the last page, reads back as itself.
+    PdfPages pages;
+    pages.layout = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
+    pages.count = 70;
+    pages.draw = [](QPainter &painter, int page) {
+        painter.setFont(face("Noto Serif CJK SC"));
+        const QString text = page == 0    ? QStringLiteral("部首⼈")
+                             : page == 69 ? QStringLiteral("工人")
+                                          : QStringLiteral("第%1页").arg(page + 1);
+        painter.drawText(QPointF(200, 400), text);
+    };
+    const QString file = path("seventy.pdf");
+    ASSERT_TRUE(WritePdfFile(file, pages));
+    const QString text = pdfToText(file);
+    EXPECT_TRUE(text.contains(QStringLiteral("部首⼈"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("第2页"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("第69页"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("工⼈"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("⼯"))) << text.toStdString();
+}
+
 TEST_F(PdfFileTest, ADrawingThatChangesKeepsQtsOwnMapsAndTheFileStaysWhole)
 {
     // A file Qt wrote itself (a printer's) is drawn again for its maps: drawn differently the
