@@ -236,7 +236,6 @@ void Payslips(benchmark::State &state)
             state.SkipWithError("cannot write the payslips");
             return;
         }
-        if (qEnvironmentVariableIsSet("KEEP_PDF")) QFile::copy(pdf, qEnvironmentVariable("KEEP_PDF"));
         if (!hasTextMaps(pdf)) {
             // A job that skipped its maps would be quick for nothing.
             state.SkipWithError("the payslips' text maps were not written");
