@@ -252,8 +252,10 @@ void DrawnTextLog::addPage(const QList<DrawnText> &runs)
         auto it = m_numbers.constFind(key);
         if (it == m_numbers.cend()) {
             m_runs.append({run.text, m_fonts.at(font)});
+            m_uses.append(0);
             it = m_numbers.insert(key, int(m_runs.size() - 1));
         }
+        ++m_uses[*it];
         numbers.append(*it);
     }
     m_pages.append(std::move(numbers));

@@ -28,11 +28,14 @@ public:
     // The numbers of the page's runs, in order.
     const QList<int> &page(int index) const { return m_pages.at(index); }
     const DrawnText &run(int number) const { return m_runs.at(number); }
+    // How many times the run was drawn.
+    int uses(int number) const { return m_uses.at(number); }
 
 private:
     int fontNumber(const QFont &font);
 
     QList<DrawnText> m_runs;
+    QList<int> m_uses;
     QHash<std::pair<QString, int>, int> m_numbers; // text and font number → run number
     QList<QFont> m_fonts;
     QList<QList<int>> m_pages;

@@ -272,7 +272,8 @@ bool PdfToUnicodeRepair::readPage(PdfFileReader &reader, Learnt &learnt, int pag
         if (font == fonts->cend()) {
             return false;
         }
-        // The same text in the same font is the same glyphs: read once.
+        // The same text in the same font is the same glyphs: read once (a run drawn once, a
+        // strip's own, is not kept for a second time).
         const std::pair<int, int> key{*font, runs.at(i)};
         const auto learned = learnt.runs.constFind(key);
         if (learned != learnt.runs.cend() && *learned == object.codes) {
@@ -286,7 +287,9 @@ bool PdfToUnicodeRepair::readPage(PdfFileReader &reader, Learnt &learnt, int pag
             }
             learn(learnt, *font, object.codes, *texts);
         }
-        learnt.runs.insert(key, object.codes);
+        if (log.uses(runs.at(i)) > 1) {
+            learnt.runs.insert(key, object.codes);
+        }
     }
     return true;
 }

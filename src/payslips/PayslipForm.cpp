@@ -160,8 +160,9 @@ void PayslipForm::drawRow(FormCanvas &canvas, int row, double y) const
     const Payslip &slip = m_set.slips[std::size_t(row)];
     QPainter &painter = canvas.painter();
     const QPointF strip(0, canvas.px(y));
+    GlyphRuns runs;
     if (laid.heading) {
-        canvas.draw(*laid.heading, y);
+        runs.add(*laid.heading, strip);
     } else {
         canvas.text(QRectF(0, y, kWidth, kNameLine), m_heading, Qt::AlignLeft | Qt::AlignVCenter,
                     m_headingFont);
@@ -171,23 +172,25 @@ void PayslipForm::drawRow(FormCanvas &canvas, int row, double y) const
                             .arg(slip.empId, slip.empName, slip.deptName);
     if (const auto laidWho =
             canvas.layOut(nameLine, who, Qt::AlignRight | Qt::AlignVCenter, m_font)) {
-        canvas.draw(*laidWho);
+        runs.add(*laidWho, QPointF());
     } else {
+        runs.flush(painter);
         canvas.text(nameLine, who, Qt::AlignRight | Qt::AlignVCenter, m_font);
     }
     double top = y + kNameLine;
     const int columns = int(m_set.columns.size());
-    GlyphRuns runs;
+    // Rules on whole device pixels, like the glyphs: shorter numbers in the file, no visible
+    // shift.
+    const auto px = [&canvas](double mm) { return double(qRound(canvas.px(mm))); };
     for (int first = 0; first < columns; first += kPerLine) {
         const int count = qMin(kPerLine, columns - first);
         const double pairHeight = kTitleRow + kAmountRow;
-        canvas.rect(QRectF(0, top, kCell * count, pairHeight));
-        // The rule under the titles and the lines between the cells, as one path.
-        QList<QLineF> rules{{canvas.px(0), canvas.px(top + kTitleRow), canvas.px(kCell * count),
-                             canvas.px(top + kTitleRow)}};
+        // The line pair's frame, the rule under the titles and the lines between the cells.
+        painter.drawRect(QRectF(QPointF(px(0), px(top)),
+                                QPointF(px(kCell * count), px(top + pairHeight))));
+        QList<QLineF> rules{{px(0), px(top + kTitleRow), px(kCell * count), px(top + kTitleRow)}};
         for (int i = 1; i < count; ++i) {
-            rules.append({canvas.px(kCell * i), canvas.px(top), canvas.px(kCell * i),
-                          canvas.px(top + pairHeight)});
+            rules.append({px(kCell * i), px(top), px(kCell * i), px(top + pairHeight)});
         }
         painter.drawLines(rules);
         for (int i = 0; i < count; ++i) {
@@ -224,14 +227,15 @@ void PayslipForm::drawRow(FormCanvas &canvas, int row, double y) const
         runs.flush(painter);
         top += pairHeight;
     }
+    runs.flush(painter); // a month of no columns: the heading and the name line
     if (row + 1 < rowCount()) {
         // The line to cut along, in the middle of the gap under the strip.
         const QPen solid = painter.pen();
         QPen dashed = solid;
         dashed.setStyle(Qt::DashLine);
         painter.setPen(dashed);
-        const double cut = top + kCutGap / 2;
-        canvas.line(0, cut, kWidth, cut);
+        const double cut = px(top + kCutGap / 2);
+        painter.drawLine(QLineF(px(0), cut, px(kWidth), cut));
         painter.setPen(solid);
     }
 }
