@@ -3,7 +3,9 @@
 //   Payslips     the payslips of 100,000 employees (a month posted the cumulative way): read,
 //                laid out and written as one PDF; under 20 s and 500 MB of peak memory. The
 //                floor: Qt's PDF writer putting the same texts on as many pages, one run per
-//                strip line, without any layout.
+//                strip line, without any layout. pdf_draw_s and pdf_maps_s split the file's
+//                writing into the drawing (on the writer, the runs recorded) and the text maps
+//                (the file read back); draw_once_s is the form drawn on a bare writer, no maps.
 //   Return2019   个人所得税扣缴申报表 of a month with 10,000 ledger rows: read, laid out, PDF;
 //                under 10 s. The floor: reading the month's ledger and its cumulative figures
 //                raw, without making any text of them.

@@ -16,10 +16,10 @@ class QIODevice;
 // ideograph whose glyph a Kangxi radical shares comes out as the radical (人 as ⼈, 页 as ⻚),
 // a blank as a tab, and a glyph reached only through the font's substitutions (the figures of a
 // run that also holds Latin letters, in the CJK faces) has no name at all, so text extraction,
-// search and copy lose it. This class takes the text runs that were drawn, page by page (a
-// `PdfTextRecorder` painted with the same drawing), pairs each with the text object Qt wrote for
-// it, and appends to the file, as an incremental update, new /ToUnicode maps built from those
-// pairs. The pages and everything else of the file stay byte for byte as Qt wrote them.
+// search and copy lose it. This class takes the text runs that were drawn, page by page (as a
+// `PdfTextRecorder` kept them while the pages were drawn), pairs each with the text object Qt
+// wrote for it, and appends to the file, as an incremental update, new /ToUnicode maps built from
+// those pairs. The pages and everything else of the file stay byte for byte as Qt wrote them.
 //
 // When the runs and the file's text objects do not pair up one for one, nothing is appended and
 // the file keeps Qt's own maps.
