@@ -3,7 +3,9 @@
 //   Payslips     the payslips of 100,000 employees (a month posted the cumulative way): read,
 //                laid out and written as one PDF; under 20 s and 500 MB of peak memory. The
 //                floor: Qt's PDF writer putting the same texts on as many pages, one run per
-//                strip line, without any layout.
+//                strip line, without any layout. pdf_draw_s and pdf_maps_s split the file's
+//                writing into the drawing (on the writer, the runs recorded) and the text maps
+//                (the file read back); draw_once_s is the form drawn on a bare writer, no maps.
 //   Return2019   个人所得税扣缴申报表 of a month with 10,000 ledger rows: read, laid out, PDF;
 //                under 10 s. The floor: reading the month's ledger and its cumulative figures
 //                raw, without making any text of them.
@@ -14,6 +16,7 @@
 
 #include "PayrollCompany.h"
 
+#include "base/Progress.h"
 #include "base/WorkbookWriter.h"
 #include "payroll/WageItemRules.h"
 #include "payslips/PayslipData.h"
@@ -149,6 +152,34 @@ void resetPeak()
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
+// Notes when the last page was drawn and when the file was finished (its text maps written), so
+// that the job's time splits into the drawing and the maps.
+class PhaseTimes final : public Progress
+{
+public:
+    void begin(const QString &, const QString &, int, int) override { last = start = now(); }
+    void advance() override { last = now(); }
+    void finish() override { end = now(); }
+
+    double drawS() const { return std::chrono::duration<double>(last - start).count(); }
+    double mapsS() const { return std::chrono::duration<double>(end - last).count(); }
+
+private:
+    static std::chrono::steady_clock::time_point now() { return std::chrono::steady_clock::now(); }
+    std::chrono::steady_clock::time_point start, last, end;
+};
+
+// Whether the file ends with the update that gives its fonts the maps of the characters drawn.
+bool hasTextMaps(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(qMax<qint64>(0, file.size() - 4096))) {
+        return false;
+    }
+    const QByteArray tail = file.readAll();
+    return tail.contains("/Prev") && tail.endsWith("%%EOF\n");
+}
+
 // The PDF floor: the slips' texts, one run per line of a strip, on as many pages.
 double pdfFloor(const PayslipSet &set, int perPage, const QString &path)
 {
@@ -202,10 +233,18 @@ void Payslips(benchmark::State &state)
         const double layoutS = secondsSince(start) - loadS;
         state.counters["load_s"] = loadS;
         state.counters["layout_s"] = layoutS;
-        if (!WriteFormPdf(form, pdf)) {
+        PhaseTimes phases;
+        if (!WriteFormPdf(form, pdf, &phases)) {
             state.SkipWithError("cannot write the payslips");
             return;
         }
+        if (!hasTextMaps(pdf)) {
+            // A job that skipped its maps would be quick for nothing.
+            state.SkipWithError("the payslips' text maps were not written");
+            return;
+        }
+        state.counters["pdf_draw_s"] = phases.drawS();
+        state.counters["pdf_maps_s"] = phases.mapsS();
         job += secondsSince(start);
         peak = peakKb();
         pages = form.pageCount();

@@ -4,6 +4,7 @@
 #include "base/PdfToUnicodeRepair.h"
 #include "base/Progress.h"
 
+#include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
@@ -15,12 +16,20 @@ constexpr int kPdfResolution = 600;
 
 } // namespace
 
-bool RepairPdfText(QIODevice &pdf, const QPaintDevice &original, const PdfPages &pages)
+namespace {
+
+// Gives the file the maps of the runs drawn on each of its pages; `second`, a device open on the
+// same file, lets half the pages be read on another thread.
+bool RepairWithRuns(QIODevice &pdf, const DrawnTextLog &runs, QIODevice *second = nullptr)
 {
     PdfToUnicodeRepair repair(pdf);
-    if (!repair.begin() || repair.pageCount() != pages.count) {
-        return false;
-    }
+    return repair.begin() && repair.addPages(runs, second) && repair.finish();
+}
+
+} // namespace
+
+bool RepairPdfText(QIODevice &pdf, const QPaintDevice &original, const PdfPages &pages)
+{
     PdfTextRecorder recorder(original);
     QPainter painter;
     if (!painter.begin(&recorder)) {
@@ -28,14 +37,13 @@ bool RepairPdfText(QIODevice &pdf, const QPaintDevice &original, const PdfPages 
     }
     // One painter for all pages, as on the PDF writer, so that every page starts from the
     // state the one before left.
+    DrawnTextLog runs;
     for (int page = 0; page < pages.count; ++page) {
         pages.draw(painter, page);
-        if (!repair.addPage(page, recorder.takeRuns())) {
-            return false;
-        }
+        runs.addPage(recorder.takeRuns());
     }
     painter.end();
-    return repair.finish();
+    return RepairWithRuns(pdf, runs);
 }
 
 bool WritePdfFile(const QString &path, const PdfPages &pages, Progress *progress)
@@ -52,28 +60,43 @@ bool WritePdfFile(const QString &path, const PdfPages &pages, Progress *progress
         writer.setTitle(pages.title);
         writer.setCreator(QStringLiteral("Corvane"));
         writer.setPageLayout(pages.layout);
+        // The pages are drawn once, on a recorder that passes every call on to the writer's
+        // painter and keeps the text runs of each page for the maps.
+        QPainter out;
+        if (!out.begin(&writer)) {
+            return false;
+        }
+        PdfTextRecorder recorder(writer, &out);
         QPainter painter;
-        if (!painter.begin(&writer)) {
+        if (!painter.begin(&recorder)) {
             return false;
         }
         if (progress) {
             progress->begin(pages.title, pages.progressHint, pages.count);
         }
+        DrawnTextLog runs;
         for (int page = 0; page < pages.count; ++page) {
             if (page > 0 && !writer.newPage()) {
                 painter.end();
+                out.end();
                 return false;
             }
             pages.draw(painter, page);
+            runs.addPage(recorder.takeRuns());
             if (progress) {
                 progress->advance();
             }
         }
-        if (!painter.end()) {
+        painter.end();
+        if (!out.end()) {
             return false;
         }
         // Qt's own maps stay when what was drawn cannot be paired with what was written.
-        RepairPdfText(scratch, writer, pages);
+        QFile second(scratch.fileName());
+        if (!scratch.flush() || !second.open(QIODevice::ReadOnly)) {
+            return false;
+        }
+        RepairWithRuns(scratch, runs, &second);
         if (progress) {
             progress->finish();
         }

@@ -1,16 +1,36 @@
 #include "base/PdfTextObjects.h"
 
+#include <array>
+
 namespace {
+
+// What kind of character each byte is: a page of thousands of text objects is read byte by byte.
+enum CharClass : unsigned char { Regular = 0, Space = 1, Delimiter = 2 };
+
+constexpr std::array<unsigned char, 256> kClasses = [] {
+    std::array<unsigned char, 256> classes{};
+    for (unsigned char c : {' ', '\n', '\r', '\t', '\f', '\0'}) {
+        classes[c] = Space;
+    }
+    for (unsigned char c : {'(', ')', '<', '>', '[', ']', '{', '}', '/', '%'}) {
+        classes[c] = Delimiter;
+    }
+    return classes;
+}();
 
 bool isSpace(char c)
 {
-    return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0';
+    return kClasses[uchar(c)] == Space;
 }
 
 bool isDelimiter(char c)
 {
-    return c == '(' || c == ')' || c == '<' || c == '>' || c == '[' || c == ']' || c == '{' ||
-           c == '}' || c == '/' || c == '%';
+    return kClasses[uchar(c)] == Delimiter;
+}
+
+bool isRegular(char c)
+{
+    return kClasses[uchar(c)] == Regular;
 }
 
 int hexDigit(char c)
@@ -38,7 +58,7 @@ public:
             const char c = *m_p;
             bool ok = true;
             if (c == '/') {
-                m_name = regular(m_p + 1).toByteArray();
+                m_name = regular(m_p + 1);
             } else if (c == '<' && m_p + 1 < m_end && m_p[1] == '<') {
                 m_p += 2; // a dictionary operand (marked content): its entries are skipped too
             } else if (c == '>' && m_p + 1 < m_end && m_p[1] == '>') {
@@ -84,7 +104,7 @@ private:
     QByteArrayView regular(const char *from)
     {
         m_p = from;
-        while (m_p < m_end && !isSpace(*m_p) && !isDelimiter(*m_p)) {
+        while (m_p < m_end && isRegular(*m_p)) {
             ++m_p;
         }
         return QByteArrayView(from, m_p - from);
@@ -172,47 +192,69 @@ private:
             return true;
         }
         const QByteArrayView op = regular(m_p);
-        if (op == "BI") {
-            return false; // inline image data: binary that cannot be stepped over safely
+        // The operators of interest, told apart character by character.
+        switch (op.size()) {
+        case 1:
+            if (op.front() == 'q') {
+                m_fontStack.append(m_font);
+            } else if (op.front() == 'Q') {
+                if (!m_fontStack.isEmpty()) {
+                    m_font = m_fontStack.takeLast();
+                }
+            } else if (op.front() == '\'' || op.front() == '"') {
+                show();
+            }
+            break;
+        case 2: {
+            const char a = op.at(0);
+            const char b = op.at(1);
+            if (a == 'T' && (b == 'j' || b == 'J')) {
+                show();
+            } else if (a == 'T' && b == 'f') {
+                m_font = m_name;
+                if (m_inText) {
+                    m_currentFont = m_font;
+                }
+            } else if (a == 'B' && b == 'T') {
+                m_inText = true;
+                m_currentFont = m_font;
+                m_current.clear();
+            } else if (a == 'E' && b == 'T') {
+                if (m_inText && !m_current.isEmpty()) {
+                    m_objects.append({m_currentFont.toByteArray(), m_current});
+                }
+                m_inText = false;
+            } else if (a == 'B' && b == 'I') {
+                return false; // inline image data: binary that cannot be stepped over safely
+            }
+            break;
         }
-        if (op == "q") {
-            m_fontStack.append(m_font);
-        } else if (op == "Q") {
-            if (!m_fontStack.isEmpty()) {
-                m_font = m_fontStack.takeLast();
-            }
-        } else if (op == "Tf") {
-            m_font = m_name;
-            if (m_inText) {
-                m_current.font = m_font;
-            }
-        } else if (op == "BT") {
-            m_inText = true;
-            m_current = {m_font, {}};
-        } else if (op == "ET") {
-            if (m_inText && !m_current.codes.isEmpty()) {
-                m_objects.append(m_current);
-            }
-            m_inText = false;
-        } else if (op == "Tj" || op == "TJ" || op == "'" || op == "\"") {
-            if (m_inText) {
-                m_current.codes += m_shown;
-            }
+        default:
+            break;
         }
         m_shown.clear();
         m_high = -1;
         return true;
     }
 
+    void show()
+    {
+        if (m_inText) {
+            m_current += m_shown;
+        }
+    }
+
+    // Names are views of the content, which outlives the scan.
     const char *m_p;
     const char *m_end;
-    QByteArray m_name;      // the last name operand
+    QByteArrayView m_name;  // the last name operand
     QList<quint16> m_shown; // the glyph codes of the string operands since the last operator
     int m_high = -1;        // a string's odd byte, waiting for its pair
-    QByteArray m_font;      // part of the graphics state: saved by q, restored by Q
-    QList<QByteArray> m_fontStack;
+    QByteArrayView m_font;  // part of the graphics state: saved by q, restored by Q
+    QList<QByteArrayView> m_fontStack;
     bool m_inText = false;
-    PdfTextObject m_current;
+    QByteArrayView m_currentFont; // the text object's
+    QList<quint16> m_current;     // its codes
     QList<PdfTextObject> m_objects;
 };
 

@@ -5,7 +5,9 @@
 #include <QIODevice>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <limits>
+#include <thread>
 
 namespace {
 
@@ -141,15 +143,38 @@ std::optional<QStringList> PdfToUnicodeRepair::glyphTexts(const DrawnText &run, 
     return texts;
 }
 
-bool PdfToUnicodeRepair::learn(int fontObject, const QList<quint16> &codes,
+void PdfToUnicodeRepair::learn(Learnt &learnt, int fontObject, const QList<quint16> &codes,
                                const QStringList &texts)
 {
-    QMap<quint16, QString> &map = m_texts[fontObject];
+    QMap<quint16, QString> &map = learnt.texts[fontObject];
+    std::vector<bool> &named = learnt.named[fontObject];
+    named.resize(0x10000);
     for (qsizetype i = 0; i < codes.size(); ++i) {
         // A glyph drawn for two different texts (a radical and its ideograph, both printed) can
         // name only one: the first stays.
-        if (!texts.at(i).isEmpty() && !map.contains(codes.at(i))) {
+        if (!texts.at(i).isEmpty() && !named[codes.at(i)]) {
             map.insert(codes.at(i), texts.at(i));
+            named[codes.at(i)] = true;
+        }
+    }
+}
+
+bool PdfToUnicodeRepair::learnOneToOne(Learnt &learnt, int fontObject,
+                                       const QList<quint16> &codes, const QString &text)
+{
+    // The common case, a glyph for each character of the basic plane, read without making a
+    // string of each character first.
+    if (codes.size() != text.size() ||
+        std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); })) {
+        return false;
+    }
+    QMap<quint16, QString> &map = learnt.texts[fontObject];
+    std::vector<bool> &named = learnt.named[fontObject];
+    named.resize(0x10000);
+    for (qsizetype i = 0; i < codes.size(); ++i) {
+        if (!named[codes.at(i)]) {
+            named[codes.at(i)] = true;
+            map.insert(codes.at(i), QString(text.at(i)));
         }
     }
     return true;
@@ -157,35 +182,114 @@ bool PdfToUnicodeRepair::learn(int fontObject, const QList<quint16> &codes,
 
 bool PdfToUnicodeRepair::addPage(int page, const QList<DrawnText> &runs)
 {
-    if (m_failed || page < 0 || page >= m_pageContents.size()) {
+    DrawnTextLog log;
+    log.addPage(runs);
+    return addPage(page, log, 0);
+}
+
+bool PdfToUnicodeRepair::addPage(int page, const DrawnTextLog &log, int logPage)
+{
+    if (m_failed || !readPage(m_reader, m_learnt, page, log, logPage)) {
         m_failed = true;
+        return false;
+    }
+    return true;
+}
+
+bool PdfToUnicodeRepair::addPages(const DrawnTextLog &log, QIODevice *second)
+{
+    const int pages = log.pageCount();
+    if (m_failed || pages != pageCount()) {
+        m_failed = true;
+        return false;
+    }
+    constexpr int kWorthASecondThread = 64;
+    const int split = second && pages >= kWorthASecondThread ? pages / 2 : pages;
+    Learnt later;
+    bool laterOk = true;
+    std::thread worker;
+    if (split < pages) {
+        worker = std::thread([&] {
+            PdfFileReader reader(*second);
+            // The page tree is read by this reader too: the pages' fonts come from it.
+            laterOk = reader.open() && reader.pageContents() == m_pageContents;
+            for (int page = split; laterOk && page < pages; ++page) {
+                laterOk = readPage(reader, later, page, log, page);
+            }
+        });
+    }
+    bool ok = true;
+    for (int page = 0; ok && page < split; ++page) {
+        ok = readPage(m_reader, m_learnt, page, log, page);
+    }
+    if (worker.joinable()) {
+        worker.join();
+    }
+    if (!ok || !laterOk) {
+        m_failed = true;
+        return false;
+    }
+    // The later pages name only the glyphs the earlier ones left unnamed.
+    for (auto font = later.texts.cbegin(); font != later.texts.cend(); ++font) {
+        QMap<quint16, QString> &map = m_learnt.texts[font.key()];
+        std::vector<bool> &named = m_learnt.named[font.key()];
+        named.resize(0x10000);
+        for (auto it = font->cbegin(); it != font->cend(); ++it) {
+            if (!named[it.key()]) {
+                named[it.key()] = true;
+                map.insert(it.key(), it.value());
+            }
+        }
+    }
+    return true;
+}
+
+bool PdfToUnicodeRepair::readPage(PdfFileReader &reader, Learnt &learnt, int page,
+                                  const DrawnTextLog &log, int logPage) const
+{
+    if (page < 0 || page >= m_pageContents.size() || logPage < 0 ||
+        logPage >= log.pageCount()) {
         return false;
     }
     QByteArray content;
     for (int stream : m_pageContents.at(page)) {
-        const auto data = m_reader.streamData(stream);
+        const auto data = reader.streamData(stream);
         if (!data) {
-            m_failed = true;
             return false;
         }
         content += *data;
         content += '\n';
     }
     const auto objects = ReadPdfTextObjects(content);
-    const auto fonts = m_reader.pageFonts(page);
+    const auto fonts = reader.pageFonts(page);
+    const QList<int> &runs = log.page(logPage);
     if (!objects || !fonts || objects->size() != runs.size()) {
-        m_failed = true;
         return false;
     }
     for (qsizetype i = 0; i < runs.size(); ++i) {
         const PdfTextObject &object = objects->at(i);
-        const auto texts = glyphTexts(runs.at(i), int(object.codes.size()));
         const auto font = fonts->constFind(object.font);
-        if (!texts || font == fonts->cend()) {
-            m_failed = true;
+        if (font == fonts->cend()) {
             return false;
         }
-        learn(*font, object.codes, *texts);
+        // The same text in the same font is the same glyphs: read once (a run drawn once, a
+        // strip's own, is not kept for a second time).
+        const std::pair<int, int> key{*font, runs.at(i)};
+        const auto learned = learnt.runs.constFind(key);
+        if (learned != learnt.runs.cend() && *learned == object.codes) {
+            continue;
+        }
+        const DrawnText &run = log.run(runs.at(i));
+        if (!learnOneToOne(learnt, *font, object.codes, run.text)) {
+            const auto texts = glyphTexts(run, int(object.codes.size()));
+            if (!texts) {
+                return false;
+            }
+            learn(learnt, *font, object.codes, *texts);
+        }
+        if (log.uses(runs.at(i)) > 1) {
+            learnt.runs.insert(key, object.codes);
+        }
     }
     return true;
 }
@@ -224,7 +328,7 @@ bool PdfToUnicodeRepair::finish()
     }
     // The maps to replace: each font's own, which only a Type0 font with two-byte codes has.
     QMap<int, QByteArray> maps;
-    for (auto it = m_texts.cbegin(); it != m_texts.cend(); ++it) {
+    for (auto it = m_learnt.texts.cbegin(); it != m_learnt.texts.cend(); ++it) {
         const auto font = m_reader.object(it.key());
         const PdfValue *subtype = font ? font->get("Subtype") : nullptr;
         const PdfValue *encoding = font ? font->get("Encoding") : nullptr;

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "payslips/PayslipData.h"
+#include "returns/FormCanvas.h"
 #include "returns/ReturnForm.h"
 
 #include <QFont>
+#include <QTransform>
 
 #include <vector>
 
@@ -42,10 +44,26 @@ private:
         QFont font;
     };
     void fitTitles(FormCanvas &canvas) const;
+    // What every strip draws alike, laid out once for the device it is drawn on: a hundred
+    // thousand strips are drawn without shaping their captions again, and their amounts figure
+    // by figure.
+    struct StripTexts
+    {
+        int dpiX = 0;
+        int dpiY = 0;
+        QTransform transform;
+        std::optional<LaidOutText> heading; // placed on a strip at the top of the page
+        // Each title's lines so placed; a line that cannot be laid out beforehand is drawn as
+        // text.
+        std::vector<std::vector<std::optional<LaidOutText>>> titles;
+        std::optional<FigureSetter> figures;
+    };
+    const StripTexts &stripTexts(FormCanvas &canvas) const;
 
     PayslipSet m_set;
     QFont m_font;
     QFont m_headingFont;
     QString m_heading;
     mutable std::vector<FittedTitle> m_titles;
+    mutable std::optional<StripTexts> m_strip;
 };

@@ -136,10 +136,56 @@ TEST_F(PdfFileTest, LigaturesOfALatinFaceReadBackAsTheirLetters)
     EXPECT_TRUE(text.contains(QStringLiteral("1 混排 Office 2005年"))) << text.toStdString();
 }
 
+TEST_F(PdfFileTest, ThePagesAreDrawnOnceAndReadBackAsDrawn)
+{
+    // The text runs are taken as the pages are drawn on the writer: no second drawing that could
+    // come out otherwise.
+    PdfPages pages;
+    pages.layout = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
+    pages.count = 2;
+    auto calls = std::make_shared<int>(0);
+    pages.draw = [calls](QPainter &painter, int) {
+        painter.setFont(face("Noto Serif CJK SC"));
+        painter.drawText(QPointF(200, 400), QStringLiteral("第%1次 工人日").arg(++*calls));
+    };
+    const QString file = path("once.pdf");
+    ASSERT_TRUE(WritePdfFile(file, pages));
+    EXPECT_EQ(*calls, 2);
+    const QString text = pdfToText(file);
+    EXPECT_TRUE(text.contains(QStringLiteral("第1次 工人日"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("第2次 工人日"))) << text.toStdString();
+}
+
+TEST_F(PdfFileTest, AFileOfManyPagesIsReadOnTwoThreadsAndTheEarlierPagesNameAGlyphFirst)
+{
+    // Seventy pages: the later half is read on a second thread. The radical drawn on the first
+    // page names the glyph it shares with 人 on the last, as in a file read on one thread; 工,
+    // drawn only on the last page, reads back as itself.
+    PdfPages pages;
+    pages.layout = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
+    pages.count = 70;
+    pages.draw = [](QPainter &painter, int page) {
+        painter.setFont(face("Noto Serif CJK SC"));
+        const QString text = page == 0    ? QStringLiteral("部首⼈")
+                             : page == 69 ? QStringLiteral("工人")
+                                          : QStringLiteral("第%1页").arg(page + 1);
+        painter.drawText(QPointF(200, 400), text);
+    };
+    const QString file = path("seventy.pdf");
+    ASSERT_TRUE(WritePdfFile(file, pages));
+    const QString text = pdfToText(file);
+    EXPECT_TRUE(text.contains(QStringLiteral("部首⼈"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("第2页"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("第69页"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("工⼈"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("⼯"))) << text.toStdString();
+}
+
 TEST_F(PdfFileTest, ADrawingThatChangesKeepsQtsOwnMapsAndTheFileStaysWhole)
 {
-    // Drawn differently the second time: the runs do not pair with the text objects, so the
-    // maps are left alone rather than guessed.
+    // A file Qt wrote itself (a printer's) is drawn again for its maps: drawn differently the
+    // second time, the runs do not pair with the text objects, so the maps are left alone rather
+    // than guessed.
     PdfPages pages;
     pages.layout = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
     pages.count = 1;
@@ -149,13 +195,24 @@ TEST_F(PdfFileTest, ADrawingThatChangesKeepsQtsOwnMapsAndTheFileStaysWhole)
         painter.drawText(QPointF(200, 400),
                          ++*calls == 1 ? QStringLiteral("Total") : QStringLiteral("Total sum"));
     };
-    const QString file = path("changing.pdf");
-    ASSERT_TRUE(WritePdfFile(file, pages));
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    QPdfWriter writer(&buffer);
+    writer.setPageLayout(pages.layout);
+    {
+        QPainter painter(&writer);
+        pages.draw(painter, 0);
+    }
+    const QByteArray written = buffer.data();
+    EXPECT_FALSE(RepairPdfText(buffer, writer, pages));
     EXPECT_EQ(*calls, 2);
+    EXPECT_EQ(buffer.data(), written); // no update appended
+    const QString file = path("changing.pdf");
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(written);
+    out.close();
     EXPECT_TRUE(pdfToText(file).contains(QStringLiteral("Total")));
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll().count("startxref"), 1); // no update appended
 }
 
 TEST_F(PdfFileTest, TheRepairIsAnUpdateAppendedToQtsFile)

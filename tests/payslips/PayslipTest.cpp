@@ -183,3 +183,35 @@ TEST(Payslips, TheCommandWritesEitherFile)
 }
 
 } // namespace
+
+TEST(Payslips, EveryStripReadsBackLineForLineAsPrinted)
+{
+    // The strips' captions are laid out once and their amounts set figure by figure, a line of
+    // cells drawn as one run: the text still reads back, in raw order and unsqueezed, as each
+    // strip prints it. Every figure, the point and the sign appear; a title too long for its
+    // cell prints on two lines; an ideograph beyond the basic plane is one glyph of two units.
+    EnsureGuiApplication();
+    PayslipSet set;
+    set.company = kCompany;
+    set.year = 2026;
+    set.month = 3;
+    set.columns = QStringList{"基本工资", "病假扣款", "累计专项附加扣除", "实发工资"};
+    set.slips.push_back({QStringLiteral("E1"), QStringLiteral("张三"), QStringLiteral("技术部"),
+                         {Money::fromYuan(12345), Money::fromYuan(-67), std::nullopt,
+                          Money::fromYuan(98765) + Money::fromCents(40)}});
+    set.slips.push_back({QStringLiteral("A-0089"), QStringLiteral("吉𠮷"),
+                         QStringLiteral("财务部"),
+                         {Money::fromYuan(0), Money::fromYuan(-1) + Money::fromCents(-1), std::nullopt,
+                          Money::fromRaw(1)}});
+    const QString path = QDir::temp().filePath(QStringLiteral("corvane-lines-%1.pdf")
+                                                   .arg(QCoreApplication::applicationPid()));
+    ASSERT_TRUE(WriteFormPdf(PayslipForm(set), path));
+    const QString expected = QStringLiteral(
+        "北方机械有限公司 2026年3月工资条 工号：E1 姓名：张三 部门：技术部\n"
+        "基本工资\n12345.00\n病假扣款\n-67.00\n累计专项\n附加扣除\n实发工资\n98765.40\n"
+        "北方机械有限公司 2026年3月工资条 工号：A-0089 姓名：吉𠮷 部门：财务部\n"
+        "基本工资\n0.00\n病假扣款\n-1.01\n累计专项\n附加扣除\n实发工资\n0.00\n");
+    const QString text = PdfRawText(path).remove(QChar(u'\f'));
+    EXPECT_EQ(text, expected);
+    QFile::remove(path);
+}
