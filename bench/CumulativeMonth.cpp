@@ -4,7 +4,8 @@
 // (PayrollFloors.h). Eleven posted months lie before it, so every phase reads the year so far
 // (1.1 million wage and ledger rows), as posting leaves them: with the year's sums kept through
 // November; each should stay within 3 times its floor. MonthFromRows: the same month when the
-// sums are not kept (the year read from its rows, as after a change to an earlier month).
+// sums are not kept (the year read from its rows, as after a change to an earlier month);
+// MonthByTheMonth: the delivered month on the same file.
 //
 // EditOneRow: typing one amount into a cumulative sheet of 100 and of 100,000 rows (the row
 // computed from the year read when the sheet was loaded, written, the totals moved); the two
@@ -32,13 +33,13 @@ using bench::Company;
 // Months 1 to `months` of the year as posting leaves them, written straight in: every
 // employee's wage row, his ledger row with the tax withheld, the month's items and method; the
 // company on the cumulative method; a child declared by one employee in three.
-void postEarlierMonths(Company &company, int months)
+void postEarlierMonths(Company &company, int months, TaxMethod method = TaxMethod::Cumulative)
 {
     Database &db = company.db;
     ScriptedMessageService messages;
     Transaction tx(db);
     // The item columns, as the first generation of the year would have added them.
-    bool ok = AddMissingItemColumns(db) && ChangeTaxMethod(db, messages, TaxMethod::Cumulative) &&
+    bool ok = AddMissingItemColumns(db) && ChangeTaxMethod(db, messages, method) &&
               LoadTodaysLawRates(db, company.rates, messages) &&
               db.exec(QStringLiteral(
                   "insert into SpecialDeduction (EmpId, Kind, MonthlyAmount, FromMonth) select "
@@ -67,7 +68,7 @@ void postEarlierMonths(Company &company, int months)
                      {kYear, m}) &&
              db.exec(QStringLiteral("insert into WageSheetMethod (WageYear, WageMonth, WageTimes, "
                                     "TaxMethod) values (?, ?, 1, ?)"),
-                     {kYear, m, TaxMethodName(TaxMethod::Cumulative)});
+                     {kYear, m, TaxMethodName(method)});
     }
     // Posting keeps the year's sums through the month it posts.
     ok = ok && YearToDateStore(db).remember(kYear, months);
@@ -89,6 +90,15 @@ void MonthFromRows(benchmark::State &state)
         if (!company.db.exec(QStringLiteral("delete from YearToDateState"))) {
             qFatal("cannot forget the year's sums");
         }
+    });
+}
+
+// The delivered month on the same file, for comparison: what writing a month into a year of a
+// million rows costs whatever the method.
+void MonthByTheMonth(benchmark::State &state)
+{
+    bench::monthBenchmark(state, kMonthEmployees, kYear, 12, [](Company &company) {
+        postEarlierMonths(company, 11, TaxMethod::Monthly);
     });
 }
 
@@ -138,5 +148,6 @@ void EditOneRow(benchmark::State &state)
 
 BENCHMARK(Month)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(MonthFromRows)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(MonthByTheMonth)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(EditOneRow)->Arg(kSmallSheet)->Arg(kMonthEmployees)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();
