@@ -96,8 +96,7 @@ QList<Table> todaysLawTables()
               {S("CREATE UNIQUE INDEX CumulativeWithholding_Ledger ON CumulativeWithholding "
                  "(TaxIncomeID)"),
                S("CREATE INDEX CumulativeWithholding_Period ON CumulativeWithholding (TaxYear, "
-                 "TaxMonth)"),
-               S("CREATE INDEX CumulativeWithholding_Emp ON CumulativeWithholding (EmpId)")}});
+                 "TaxMonth)")}});
     return t;
 }
 
@@ -136,7 +135,6 @@ QList<Table> buildTables()
           date(S("TaxDate"))},
          {},
          {S("CREATE INDEX TaxIncome_Period ON TaxIncome (TaxYear, TaxMonth)"),
-          S("CREATE INDEX TaxIncome_Emp ON TaxIncome (EmpId)"),
           S("CREATE INDEX TaxIncome_Code ON TaxIncome (EmpId COLLATE FOLD)"),
           S("CREATE INDEX TaxIncome_Dept ON TaxIncome (DeptID)"), Schema::postingKeyStatement()}});
 
@@ -168,7 +166,6 @@ QList<Table> buildTables()
                {S("住房公积金"), S("MONEY")}},
               {},
               {S("CREATE INDEX Wage_Period ON Wage (WageYear, WageMonth)"),
-               S("CREATE INDEX Wage_Emp ON Wage (EmpId)"),
                S("CREATE INDEX Wage_Code ON Wage (EmpId COLLATE FOLD)"),
                S("CREATE INDEX Wage_Dept ON Wage (DeptName)"), Schema::sheetRowKeyStatement()}});
 
@@ -487,11 +484,29 @@ bool ensureIdType(Database &db)
     return tx.commit();
 }
 
+bool dropPlainCodeIndexes(Database &db)
+{
+    Transaction tx(db);
+    if (!tx.isActive()) {
+        return false;
+    }
+    for (const char *name : {"TaxIncome_Emp", "Wage_Emp", "CumulativeWithholding_Emp"}) {
+        if (!db.exec(QStringLiteral("DROP INDEX IF EXISTS ") + QuoteIdent(QString::fromLatin1(name)))) {
+            return false;
+        }
+    }
+    if (db.userVersion() < 8 && !db.setUserVersion(8)) {
+        return false;
+    }
+    return tx.commit();
+}
+
 bool upgrade(Database &db)
 {
     // Each step moves the file one version up and is safe to repeat.
     return ensureFactIncome(db) && ensureCodeIndexes(db) && ensureSheetKeys(db) &&
-           ensureTodaysLaw(db) && ensureOperationLog(db) && ensureIdType(db);
+           ensureTodaysLaw(db) && ensureOperationLog(db) && ensureIdType(db) &&
+           dropPlainCodeIndexes(db);
 }
 
 } // namespace Schema

@@ -19,8 +19,9 @@ namespace Schema {
 // the wage postings (db/SheetKeys.h); 5: withholding under today's law (the settings, the
 // sheets' methods, the employees' status and deductions, the cumulative figures beside the
 // ledger, the band tables of today's law); 6: the operations log (OperationLog); 7: the
-// employee's 证件类型 (Employee.IDType).
-constexpr int kCurrentVersion = 7;
+// employee's 证件类型 (Employee.IDType); 8: the plain indexes of codes on TaxIncome, Wage and
+// CumulativeWithholding dropped (every search by code goes through the folded index).
+constexpr int kCurrentVersion = 8;
 constexpr int kTodaysLawVersion = 5;
 constexpr int kIdTypeVersion = 7;
 
@@ -85,5 +86,11 @@ bool ensureOperationLog(Database &db);
 // Step 7: Employee.IDType, the 证件类型 the returns and the e-filing workbook print (empty in
 // every existing row: the type then follows from the ID number).
 bool ensureIdType(Database &db);
+
+// Step 8: drops TaxIncome_Emp, Wage_Emp and CumulativeWithholding_Emp. Codes are looked up
+// through the folded indexes (TaxIncome_Code, Wage_Code) or with the period first; a plain
+// index of codes beside them was only written, into random places of a year's pages, by every
+// posting and every generated sheet.
+bool dropPlainCodeIndexes(Database &db);
 
 } // namespace Schema

@@ -15,11 +15,33 @@
 
 #include <QHash>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 PostResult failed(const QString &cause)
 {
     return {false, false, cause};
+}
+
+// The rows in the order of their employee codes. The ledger's index of codes then takes the
+// month's rows as one pass over its pages instead of 100,000 jumps across a year of them,
+// which keeps it in the page cache and writes each of its pages once.
+std::vector<WageRow> inCodeOrder(std::vector<WageRow> rows)
+{
+    std::vector<std::pair<QString, std::size_t>> keys;
+    keys.reserve(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        keys.emplace_back(rows[i].empId(), i);
+    }
+    std::sort(keys.begin(), keys.end());
+    std::vector<WageRow> sorted;
+    sorted.reserve(rows.size());
+    for (const auto &key : keys) {
+        sorted.push_back(std::move(rows[key.second]));
+    }
+    return sorted;
 }
 
 Money amountOf(const WageSheetLayout &layout, const WageRow &row, const QString &column)
@@ -38,7 +60,7 @@ public:
     {
     }
 
-    bool prepare(int run, QString &error);
+    bool prepare(int run, const std::vector<PostingRow> &employees, QString &error);
     // Writes the ledger rows of one sheet row (and the row again when its figures moved).
     bool post(WageRow row, QString &error);
     bool bonusPaid() const { return m_bonusPaid; }
@@ -62,7 +84,8 @@ private:
     bool m_bonusPaid = false;
 };
 
-bool CumulativePosting::prepare(int run, QString &error)
+bool CumulativePosting::prepare(int run, const std::vector<PostingRow> &employees,
+                                QString &error)
 {
     WageSheetStore store(m_db);
     const auto items = WageItemStore(m_db).itemsInUse();
@@ -72,14 +95,12 @@ bool CumulativePosting::prepare(int run, QString &error)
     }
     m_layout = WageSheetLayout(*items);
     auto rows = store.readRows(m_layout, m_year, m_month, run);
-    const auto employees = store.postingRows(m_year, m_month, run);
-    if (!rows || !employees ||
-        !m_withholding.read(m_db, m_year, m_month, run, TaxMethod::Cumulative)) {
+    if (!rows || !m_withholding.read(m_db, m_year, m_month, run, TaxMethod::Cumulative)) {
         error = m_db.lastError();
         return false;
     }
-    m_rows = std::move(*rows);
-    for (const PostingRow &p : *employees) {
+    m_rows = inCodeOrder(std::move(*rows));
+    for (const PostingRow &p : employees) {
         if (p.employee) {
             m_employees.insert(EmpCodeKey(p.empId), *p.employee);
         }
@@ -165,7 +186,8 @@ bool CumulativePosting::post(WageRow row, QString &error)
 } // namespace
 
 PostResult PostCumulativeSheet(Database &db, const TaxRates &rates, const QString &postingDate,
-                               int year, int month, int run, Progress &progress)
+                               int year, int month, int run,
+                               const std::vector<PostingRow> &employees, Progress &progress)
 {
     Transaction tx(db);
     if (!tx.isActive()) {
@@ -181,7 +203,7 @@ PostResult PostCumulativeSheet(Database &db, const TaxRates &rates, const QStrin
     }
     CumulativePosting posting(db, rates, postingDate, year, month);
     QString error;
-    if (!posting.prepare(run, error)) {
+    if (!posting.prepare(run, employees, error)) {
         return failed(error);
     }
     progress.begin(WageText::PostCaption, WageText::PostHint, int(posting.rows().size()));

@@ -9,6 +9,8 @@
 // a wage ledger row ("工资所得税") whose TaxMoney is the month's withholding, with its
 // cumulative figures beside it (CumulativeWithholding), and a "一次性奖金" row for a bonus
 // taxed on its own; the month marked "已完成" and its items snapshotted. A second bonus of the
-// year taxed on its own stops the posting, naming the employee.
+// year taxed on its own stops the posting, naming the employee. `employees` are the sheet's
+// rows as read for posting (postingRows), under the same write lock.
 PostResult PostCumulativeSheet(Database &db, const TaxRates &rates, const QString &postingDate,
-                               int year, int month, int run, Progress &progress);
+                               int year, int month, int run,
+                               const std::vector<PostingRow> &employees, Progress &progress);

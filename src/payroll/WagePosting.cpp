@@ -177,7 +177,7 @@ bool PostWageSheet(Database &db, const TaxRates &rates, MessageService &messages
     }
     PostResult result =
         *method == TaxMethod::Cumulative
-            ? PostCumulativeSheet(db, rates, postingDate, year, month, run, progress)
+            ? PostCumulativeSheet(db, rates, postingDate, year, month, run, *rows, progress)
             : PostWageRows(db, rates, postingDate, *rows, year, month, progress);
     // The next month withheld the cumulative way starts from the year's sums kept here.
     if (result.ok && *method == TaxMethod::Cumulative && !YearToDateStore(db).remember(year, month)) {

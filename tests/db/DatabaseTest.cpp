@@ -102,6 +102,8 @@ TEST(Database, AddAndDropColumnKeepOrderKeysDefaultsAndSequence)
     app.exec(QStringLiteral("delete from Wage where EmpId = 'b'"));
 
     QStringList before = db.columns(QStringLiteral("Wage"));
+    const QStringList indexes = app.indexes(QStringLiteral("Wage"));
+    ASSERT_EQ(indexes.size(), 4); // period, folded code, department, sheet row
     ASSERT_TRUE(db.dropColumn(QStringLiteral("Wage"), QStringLiteral("基本工资"))) << db.lastError().toStdString();
     before.removeAll(QStringLiteral("基本工资"));
     EXPECT_EQ(db.columns(QStringLiteral("Wage")), before);
@@ -112,7 +114,7 @@ TEST(Database, AddAndDropColumnKeepOrderKeysDefaultsAndSequence)
     app.exec(QStringLiteral("insert into Wage (WageYear, WageMonth, EmpId) values (2005, 2, 'c')"));
     EXPECT_EQ(app.scalar(QStringLiteral("select WageID from Wage where EmpId = 'c'")).toInt(), 3);
     EXPECT_EQ(app.scalar(QStringLiteral("select 应发工资 from Wage where EmpId = 'c'")).toInt(), 0);
-    EXPECT_EQ(app.indexes(QStringLiteral("Wage")).size(), 5);
+    EXPECT_EQ(app.indexes(QStringLiteral("Wage")), indexes);
 
     EXPECT_FALSE(db.dropColumn(QStringLiteral("Wage"), QStringLiteral("NoSuchColumn")));
     EXPECT_EQ(db.columns(QStringLiteral("Wage")), before);

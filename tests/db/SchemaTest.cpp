@@ -81,6 +81,58 @@ TEST(Schema, FactIncomeStepAddsTheColumnOnceAndKeepsRows)
     EXPECT_EQ(db.columns(QStringLiteral("TaxIncome")).count(QStringLiteral("FactIncome")), 1);
 }
 
+// What the ledger and the sheets are searched by, as a year-full file answers it.
+QString planOf(Database &db, const QString &sql)
+{
+    const auto plan = db.query(QStringLiteral("explain query plan ") + sql);
+    QStringList steps;
+    for (int r = 0; plan && r < plan->rowCount(); ++r) {
+        steps << plan->text(r, plan->columnCount() - 1);
+    }
+    return steps.join(u'|');
+}
+
+TEST(Schema, PlainCodeIndexesAreDroppedAndCodesAreStillFoundThroughAnIndex)
+{
+    TestApp app;
+    Database &db = app.db();
+    // A file of version 7, with the plain indexes of codes it was made with.
+    app.exec(QStringLiteral("create index TaxIncome_Emp on TaxIncome (EmpId)"));
+    app.exec(QStringLiteral("create index Wage_Emp on Wage (EmpId)"));
+    app.exec(QStringLiteral("create index CumulativeWithholding_Emp on CumulativeWithholding (EmpId)"));
+    app.exec(QStringLiteral("insert into TaxIncome (TaxYear, TaxMonth, TaxType, EmpId, TaxMoney) "
+                            "values (2026, 1, '工资所得税', 'E1', 50000)"));
+    ASSERT_TRUE(db.setUserVersion(7));
+    ASSERT_TRUE(Schema::upgrade(db)) << db.lastError().toStdString();
+    EXPECT_EQ(db.userVersion(), 8);
+    for (const char *gone : {"TaxIncome_Emp", "Wage_Emp", "CumulativeWithholding_Emp"}) {
+        EXPECT_FALSE(db.indexExists(QString::fromLatin1(gone))) << gone;
+    }
+    for (const char *kept : {"TaxIncome_Code", "Wage_Code", "TaxIncome_Posting", "Wage_SheetRow"}) {
+        EXPECT_TRUE(db.indexExists(QString::fromLatin1(kept))) << kept;
+    }
+    EXPECT_EQ(app.scalar(QStringLiteral("select TaxMoney from TaxIncome where EmpId = 'e1' collate FOLD"))
+                  .value<Money>(),
+              Money::fromYuan(5));
+    ASSERT_TRUE(Schema::dropPlainCodeIndexes(db)); // again: nothing changes
+    EXPECT_EQ(db.userVersion(), 8);
+    if (db.isServer()) {
+        return; // the server plans its own way
+    }
+    // An employee's rows of the ledger and of the sheets, as the in-use check, the annual
+    // summary and the wage report look them up: through an index, never the whole table.
+    for (const char *sql :
+         {"select 1 from TaxIncome where EmpId = 'E1' collate FOLD",
+          "select 1 from TaxIncome where TaxYear = 2026 and EmpId = 'E1' collate FOLD",
+          "select 1 from TaxIncome where TaxYear = 2026 and TaxMonth = 1 and EmpId = 'E1' collate FOLD",
+          "select 1 from Wage where EmpId = 'E1' collate FOLD",
+          "select 1 from Wage where WageYear = 2026 and EmpId = 'E1' collate FOLD",
+          "select 1 from Wage where WageYear = 2026 and WageMonth = 1 and WageTimes = 1 and EmpId = 'E1'"}) {
+        const QString plan = planOf(db, QString::fromUtf8(sql));
+        EXPECT_TRUE(plan.contains(QStringLiteral("INDEX"))) << sql << " : " << plan.toStdString();
+    }
+}
+
 TEST(Schema, OverLongTextsAreRefusedNotTruncated)
 {
     TestApp app;

@@ -84,13 +84,13 @@ TEST(IdType, TheStepAddsTheColumnToAnOlderFileOnce)
     app.exec(QStringLiteral("insert into Employee (EmpID, EmpName, IDCardNo) values ('E1', '张三', "
                             "'110105194912310021')"));
     ASSERT_TRUE(Schema::upgrade(db)) << db.lastError().toStdString();
-    EXPECT_EQ(db.userVersion(), 7);
+    EXPECT_EQ(db.userVersion(), Schema::kCurrentVersion);
     EXPECT_TRUE(db.hasColumn(QStringLiteral("Employee"), QStringLiteral("IDType")));
     EXPECT_TRUE(app.scalar(QStringLiteral("select IDType from Employee where EmpID = 'E1'")).isNull());
     EXPECT_EQ(app.scalar(QStringLiteral("select IDCardNo from Employee")).toString(),
               QStringLiteral("110105194912310021"));
     ASSERT_TRUE(Schema::ensureIdType(db));
-    EXPECT_EQ(db.userVersion(), 7);
+    EXPECT_EQ(db.userVersion(), Schema::kCurrentVersion);
     EXPECT_EQ(app.scalar(QStringLiteral("select count(*) from Employee")).toInt(), 1);
 }
 
