@@ -386,6 +386,25 @@ std::optional<QString> Database::rowsMark(const QString &table, const QString &w
     return mark ? std::optional<QString>(mark->toString()) : std::nullopt;
 }
 
+std::optional<QString> Database::fileMark()
+{
+    if (!isOpen() || isServer()) {
+        return std::nullopt;
+    }
+    // Others' commits move data_version, this connection's own rows total_changes() and a
+    // change of the tables' shape (a column of a new item) schema_version.
+    QStringList parts;
+    for (const char *sql :
+         {"pragma data_version", "pragma schema_version", "select total_changes()"}) {
+        const auto value = scalar(QString::fromLatin1(sql));
+        if (!value) {
+            return std::nullopt;
+        }
+        parts << value->toString();
+    }
+    return parts.join(u':');
+}
+
 bool Database::indexIsUnique(const QString &index)
 {
     return m_connection && m_connection->indexIsUnique(index);

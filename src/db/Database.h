@@ -154,6 +154,11 @@ public:
     // connection's own writes, it covers those too. Nothing when it cannot be read.
     std::optional<QString> rowsMark(const QString &table, const QString &where,
                                     const QVariantList &params);
+    // What the whole file was at this moment, as a text that changes when any connection,
+    // this one included, writes anything to it: equal marks mean nothing was written in
+    // between, so whatever was read after the first is still what is stored. Nothing on a
+    // server (whose writers leave no such trace) or when it cannot be read.
+    std::optional<QString> fileMark();
 
     qint64 lastInsertId() const;
     int changes() const;

@@ -44,6 +44,7 @@ bool WageSheet::read(const WageSheetLayout &layout, const SheetPeriod &period)
     // never go unseen.
     m_period = period;
     const auto mark = sheetMark();
+    const auto fileMark = m_db.fileMark();
     m_period = {};
     auto rows = store.readRows(layout, period.year, period.month, period.run);
     const auto method = store.sheetMethod(period.year, period.month, period.run);
@@ -56,6 +57,7 @@ bool WageSheet::read(const WageSheetLayout &layout, const SheetPeriod &period)
     m_rows = std::move(*rows);
     m_writer = std::make_unique<WageRowWriter>(m_db, m_layout);
     if (*method == TaxMethod::Monthly) {
+        m_fileMark = fileMark;
         return true;
     }
     bool ok = false;
@@ -65,7 +67,7 @@ bool WageSheet::read(const WageSheetLayout &layout, const SheetPeriod &period)
         ok = readPostedWithholding();
     } else {
         ok = m_withholding.read(m_db, period.year, period.month, period.run, *method) &&
-             refreshDraft();
+             refreshDraft(fileMark);
     }
     if (!ok) {
         const QString error = m_lastError.isEmpty() ? m_db.lastError() : m_lastError;
@@ -88,7 +90,7 @@ bool WageSheet::compute(WageRow &row, WithholdingFigures *figures)
     return true;
 }
 
-bool WageSheet::refreshDraft()
+bool WageSheet::refreshDraft(const std::optional<QString> &readMark)
 {
     // Most loads find every row as it was computed: nothing to write, no lock taken.
     const auto computeAllRows = [this](std::vector<WageRow> &rows,
@@ -119,16 +121,27 @@ bool WageSheet::refreshDraft()
     }
     if (moved.empty()) {
         m_figures = std::move(figures);
+        m_fileMark = readMark;
         return true;
     }
-    // Some figures moved: computed again from the rows as they are stored under the write
-    // lock, so that nothing another program saved meanwhile is written over.
+    // Some figures moved: written under the write lock from the rows as they are stored then,
+    // so that nothing another program saved meanwhile is written over. When nothing at all
+    // was written since the rows and the year were read, those are the rows stored and the
+    // ones computed above are written; else the rows are read and computed again.
     Transaction tx(m_db);
-    auto stored = tx.isActive() ? WageSheetStore(m_db).readRows(m_layout, m_period.year,
-                                                                m_period.month, m_period.run)
-                                : std::nullopt;
-    if (!stored || !computeAllRows(*stored, figures, moved)) {
+    if (!tx.isActive()) {
         return false;
+    }
+    const bool unchanged = readMark && m_db.fileMark() == readMark;
+    std::optional<std::vector<WageRow>> stored;
+    if (unchanged) {
+        stored = std::move(rows);
+    } else {
+        stored = WageSheetStore(m_db).readRows(m_layout, m_period.year, m_period.month,
+                                               m_period.run);
+        if (!stored || !computeAllRows(*stored, figures, moved)) {
+            return false;
+        }
     }
     for (std::size_t i : moved) {
         if (!m_writer->update((*stored)[i])) {
@@ -137,10 +150,12 @@ bool WageSheet::refreshDraft()
     }
     // The rows were read again under the lock: the mark with these writes in it is theirs.
     const auto mark = sheetMark();
+    const auto written = unchanged ? m_db.fileMark() : std::nullopt;
     if (!mark || !tx.commit()) {
         return false;
     }
     m_mark = mark;
+    m_fileMark = written;
     m_rows = std::move(*stored);
     m_figures = std::move(figures);
     return true;
@@ -212,6 +227,7 @@ void WageSheet::close()
     m_withholding.clear();
     m_figures.clear();
     m_writer.reset();
+    m_fileMark.reset();
 }
 
 bool WageSheet::isEditable(int index, int column) const
@@ -225,6 +241,7 @@ bool WageSheet::saveRow(int index, WageRow edited, WageRow *before)
     if (!isOpen() || index < 0 || index >= rowCount()) {
         return fail(WageText::SaveRowFailed);
     }
+    m_fileMark.reset();
     WageRow &stored = m_rows[std::size_t(index)];
     // Another program may have saved other amounts of this row since it was read: only what
     // the clerk changed here goes onto the row as it is stored now, and the row is computed
@@ -369,12 +386,12 @@ bool WageSheet::isBonusMerged(int index) const
            (m_withholding.isMerged(row(index).wageId) || !m_withholding.separateBonusAllowed());
 }
 
-
 bool WageSheet::setBonusMerged(MessageService &messages, int index, bool merged)
 {
     if (!isOpen() || index < 0 || index >= rowCount()) {
         return false;
     }
+    m_fileMark.reset();
     if (!isCumulative()) {
         messages.showInfo(WageText::MergeOnlyCumulative);
         return false;
@@ -465,6 +482,7 @@ bool WageSheet::addTempEmployee(MessageService &messages, const RdEmployee &emp)
     if (!isOpen()) {
         return false;
     }
+    m_fileMark.reset();
     Transaction tx(m_db);
     const auto markBefore = tx.isActive() ? sheetMark() : std::nullopt;
     const auto posted = markBefore
@@ -526,6 +544,7 @@ bool WageSheet::removeTempEmployee(MessageService &messages, int index, WageRow 
     if (!isOpen() || index < 0 || index >= rowCount()) {
         return false;
     }
+    m_fileMark.reset();
     const auto postedBefore = WageSheetStore(m_db).isMonthPosted(m_period.year, m_period.month);
     if (!postedBefore) {
         messages.showError(WageText::DbQueryFailed);
@@ -594,8 +613,12 @@ bool WageSheet::computeAll(MessageService &messages, Progress &progress)
     WageSheetStore store(m_db);
     const auto posted =
         tx.isActive() ? store.isMonthPosted(m_period.year, m_period.month) : std::nullopt;
-    auto rows = posted ? store.readRows(m_layout, m_period.year, m_period.month, m_period.run)
-                       : std::nullopt;
+    // Nothing written anywhere since the rows and the year in memory were read or written
+    // here: they are what is stored, and are not read again.
+    const bool unchanged = posted && m_fileMark && m_db.fileMark() == m_fileMark;
+    auto rows = !posted    ? std::nullopt
+                : unchanged ? std::optional<std::vector<WageRow>>(m_rows)
+                            : store.readRows(m_layout, m_period.year, m_period.month, m_period.run);
     if (!rows) {
         messages.showError(WageText::ComputeFailed + u'\n' + m_db.lastError());
         return false;
@@ -609,7 +632,7 @@ bool WageSheet::computeAll(MessageService &messages, Progress &progress)
         return false;
     }
     // The earlier months and the declarations as they are now.
-    if (isCumulative() &&
+    if (isCumulative() && !unchanged &&
         !m_withholding.read(m_db, m_period.year, m_period.month, m_period.run, method())) {
         messages.showError(WageText::ComputeFailed + u'\n' + m_db.lastError());
         return false;
@@ -631,6 +654,7 @@ bool WageSheet::computeAll(MessageService &messages, Progress &progress)
     }
     // The rows were read under the lock: the mark with these writes in it is theirs.
     const auto mark = error.isEmpty() ? sheetMark() : std::nullopt;
+    const auto written = error.isEmpty() ? m_db.fileMark() : std::nullopt;
     if (error.isEmpty() && (!mark || !tx.commit())) {
         error = m_db.lastError();
     }
@@ -641,6 +665,7 @@ bool WageSheet::computeAll(MessageService &messages, Progress &progress)
         return false;
     }
     m_mark = mark;
+    m_fileMark = written;
     m_rows = std::move(computed);
     m_figures = std::move(figures);
     return true;

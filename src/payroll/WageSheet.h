@@ -118,7 +118,7 @@ private:
     // A draft withheld the cumulative way: every row computed afresh from the earlier months as
     // they are now; the rows whose figures moved (a declaration entered, back pay paid since)
     // are written, in one transaction.
-    bool refreshDraft();
+    bool refreshDraft(const std::optional<QString> &readMark);
     bool readPostedWithholding();
     // The mark of the sheet's rows now (Database::rowsMark).
     std::optional<QString> sheetMark();
@@ -145,6 +145,10 @@ private:
     bool m_refused = false;
     // The rows' mark as this program last read or wrote them.
     std::optional<QString> m_mark;
+    // The file's mark (Database::fileMark) when the rows and the year in memory were last read
+    // from it or written to it here, so that they are what it stores while the mark stands:
+    // computing then needs to read neither again. Dropped by every change made here.
+    std::optional<QString> m_fileMark;
     bool m_reloaded = false;
     bool m_savingAgain = false;
 };

@@ -158,6 +158,44 @@ TEST(Database, FileIsEncrypted)
     EXPECT_FALSE(f.read(16).startsWith("SQLite format 3"));
 }
 
+TEST(Database, TheFileMarkMovesWithEveryWriteFromAnyConnectionAndNeverWithReading)
+{
+    TestApp app;
+    Database &db = app.db();
+    if (db.isServer()) {
+        EXPECT_FALSE(db.fileMark().has_value()); // a server leaves no such trace
+        return;
+    }
+    const auto start = db.fileMark();
+    ASSERT_TRUE(start.has_value());
+    app.scalar(QStringLiteral("select count(*) from Wage"));
+    EXPECT_EQ(db.fileMark(), start);
+
+    // This connection's own rows, inside a transaction and after it.
+    {
+        Transaction tx(db);
+        app.exec(QStringLiteral("insert into Wage (WageYear, WageMonth, EmpId) values (2005, 1, 'a')"));
+        const auto inside = db.fileMark();
+        EXPECT_NE(inside, start);
+        ASSERT_TRUE(tx.commit());
+        EXPECT_EQ(db.fileMark(), inside); // committing writes nothing new
+    }
+    auto before = db.fileMark();
+    // The shape of a table (a new item's column) without a row written.
+    ASSERT_TRUE(db.addColumn(QStringLiteral("Wage"), QStringLiteral("高温补贴"), QStringLiteral("MONEY")));
+    EXPECT_NE(db.fileMark(), before);
+
+    // Another program's commit.
+    before = db.fileMark();
+    {
+        Database other;
+        ASSERT_TRUE(other.open(app.dbPath(), DatabasePassword()));
+        EXPECT_EQ(db.fileMark(), before); // opening it writes nothing
+        ASSERT_TRUE(other.exec(QStringLiteral("update Wage set EmpId = 'b'")));
+    }
+    EXPECT_NE(db.fileMark(), before);
+}
+
 TEST(Database, QuoteIdentDoublesInnerQuotes)
 {
     EXPECT_EQ(QuoteIdent(QStringLiteral("基本工资")), QStringLiteral("\"基本工资\""));

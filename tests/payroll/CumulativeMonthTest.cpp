@@ -3,6 +3,10 @@
 
 #include "CumulativeFixture.h"
 
+#include "base/Password.h"
+#include "base/Progress.h"
+#include "org/AdditionalDeductionRules.h"
+#include "org/AdditionalDeductionStore.h"
 #include "payroll/WageSheet.h"
 #include "tax/CumulativeLedger.h"
 #include "tax/TaxSettings.h"
@@ -128,6 +132,49 @@ TEST(CumulativeMonth, ADeclarationEnteredLateCatchesUpInItsMonth)
     // January and February, posted, keep what they withheld.
     EXPECT_EQ(f.ledgerTax(1, E1), Y("300"));
     EXPECT_EQ(storedRow(f, 1, E1).figures.cumulative.additionalTotal, Y("0"));
+}
+
+TEST(CumulativeMonth, ComputingAfterLoadingTakesInDeclarationsMadeSinceHereAndElsewhere)
+{
+    CumulativeFixture f;
+    f.addEmployee(E1, QStringLiteral("张三"));
+    f.payMonth(1, {E1}, "15000");
+    f.payMonth(2, {E1}, "15000");
+    f.generate(3);
+    ASSERT_TRUE(f.set(3, E1, QStringLiteral("基本工资"), "15000"));
+    WageSheet sheet(f.db(), f.rates());
+    ASSERT_TRUE(sheet.load(2026, 3, 1));
+    CountingProgress progress;
+    // Nothing written since loading: the same figures. 45000 - 15000 = 30000 x 3% = 900,
+    // less 600 withheld.
+    ASSERT_TRUE(sheet.computeAll(f.messages(), progress));
+    EXPECT_EQ(sheet.withholdingOf(0)->cumulative.current, Y("300"));
+
+    // A child declared since January through this program (the employee dialog, the same
+    // connection as the sheet): 24000 x 3% = 720, less 600.
+    f.declare(E1, DeductionKind::ChildEducation, "2000", {2026, 1});
+    ASSERT_TRUE(sheet.computeAll(f.messages(), progress));
+    EXPECT_EQ(sheet.withholdingOf(0)->cumulative.current, Y("120"));
+    EXPECT_EQ(f.wage(3, E1, QStringLiteral("纳税额")), Y("120"));
+
+    // An aged parent declared by another program: 24000 - 9000 = 15000 x 3% = 450, below the
+    // 600 withheld: nothing this month.
+    {
+        Database other;
+        ASSERT_TRUE(other.open(f.app().dbPath(), DatabasePassword()));
+        AdditionalDeductionStore store(other);
+        AdditionalDeductionEntry e;
+        e.empId = E1;
+        e.kind = DeductionKind::ElderlyCare;
+        e.monthly = Y("3000");
+        e.from = {2026, 1};
+        ScriptedMessageService messages;
+        ASSERT_EQ(SaveAdditionalDeduction(store, messages, e), DeductionOutcome::Done);
+    }
+    ASSERT_TRUE(sheet.computeAll(f.messages(), progress));
+    EXPECT_EQ(sheet.withholdingOf(0)->cumulative.current, Y("0"));
+    EXPECT_EQ(f.wage(3, E1, QStringLiteral("纳税额")), Y("0"));
+    EXPECT_EQ(sheet.withholdingOf(0)->cumulative.additionalTotal, Y("15000"));
 }
 
 TEST(CumulativeMonth, TheBonusTakenOnItsOwnAtAndAboveThirtySixThousand)
