@@ -137,6 +137,13 @@ bool CumulativePosting::post(WageRow row, QString &error)
         error = m_db.lastError();
         return false;
     }
+    // A bonus paid once the separate way has ended is income of its month: recorded as merged
+    // with the row, so that the later months count it in the year so far as this one did.
+    if (!bonus.isZero() && !context.bonusMerged && !context.separateBonusAllowed &&
+        !WageSheetStore(m_db).setBonusMerged(row.wageId, true)) {
+        error = m_db.lastError();
+        return false;
+    }
     const WithholdingFigures &w = out.withholding;
     const bool separate = !bonus.isZero() && context.bonusSeparate();
     m_bonusPaid |= !bonus.isZero();

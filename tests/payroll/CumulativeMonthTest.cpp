@@ -223,6 +223,29 @@ TEST(CumulativeMonth, AMergedBonusIsIncomeOfTheMonth)
     EXPECT_EQ(f.ledgerTax(2, E1), Y("150"));
 }
 
+TEST(CumulativeMonth, ABonusPaidAfterTheSeparateWayEndedCountsInTheLaterMonths)
+{
+    CumulativeFixture f;
+    ASSERT_EQ(SaveSeparateBonusUntil(f.db(), QDate(2026, 6, 30)), SettingsSave::Saved);
+    f.addEmployee(E1, QStringLiteral("张三"));
+    for (int m = 1; m <= 6; ++m) {
+        f.payMonth(m, {E1}, "10000");
+    }
+    // July: the bonus can no longer be taxed on its own, so it is the month's income:
+    // 70000 + 20000 - 35000 = 55000 x 10% - 2520 = 2980, less 6 x 150 = 900 withheld.
+    f.generate(7);
+    ASSERT_TRUE(f.set(7, E1, QStringLiteral("基本工资"), "10000"));
+    ASSERT_TRUE(f.set(7, E1, Bonus, "20000"));
+    ASSERT_TRUE(f.post(7));
+    EXPECT_EQ(f.ledgerTax(7, E1), Y("2080"));
+    EXPECT_EQ(f.ledgerRows(7, E1, BonusType), 0);
+    // August counts it in the year: 100000 - 40000 = 60000 x 10% - 2520 = 3480, less 2980.
+    // (Without it: 40000 x 10% - 2520 = 1480, below what was withheld: nothing.)
+    f.payMonth(8, {E1}, "10000");
+    EXPECT_EQ(f.ledgerTax(8, E1), Y("500"));
+    EXPECT_EQ(storedRow(f, 8, E1).figures.cumulative.income, Y("100000"));
+}
+
 TEST(CumulativeMonth, ASecondBonusOnItsOwnInAYearIsRefusedUnlessMerged)
 {
     CumulativeFixture f;
