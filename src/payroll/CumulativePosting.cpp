@@ -10,6 +10,7 @@
 #include "payroll/WageItemStore.h"
 #include "payroll/WageRowWriter.h"
 #include "payroll/WageSheetLayout.h"
+#include "payroll/YearToDateStore.h"
 #include "tax/CumulativeLedger.h"
 #include "tax/TaxLedgerWriter.h"
 
@@ -64,6 +65,8 @@ public:
     // Writes the ledger rows of one sheet row (and the row again when its figures moved).
     bool post(WageRow row, QString &error);
     bool bonusPaid() const { return m_bonusPaid; }
+    // Keeps the year's sums through the month, now posted.
+    bool rememberYear(int run);
     const std::vector<WageRow> &rows() const { return m_rows; }
 
 private:
@@ -82,6 +85,8 @@ private:
     TaxLedgerWriter m_ledger;
     CumulativeLedger m_cumulative;
     bool m_bonusPaid = false;
+    // What the month's rows add to the year, by EmpCodeKey, as the year's sums count it.
+    QHash<QString, YearToDate> m_added;
 };
 
 bool CumulativePosting::prepare(int run, const std::vector<PostingRow> &employees,
@@ -147,6 +152,9 @@ bool CumulativePosting::post(WageRow row, QString &error)
     const WithholdingFigures &w = out.withholding;
     const bool separate = !bonus.isZero() && context.bonusSeparate();
     m_bonusPaid |= !bonus.isZero();
+    m_added[EmpCodeKey(row.empId())] +=
+        YearToDate{w.period.income, w.period.taxFree, w.period.special, w.cumulative.current,
+                   separate};
 
     RdTaxIncome wage;
     wage.TaxYear = m_year;
@@ -190,6 +198,19 @@ bool CumulativePosting::post(WageRow row, QString &error)
     return true;
 }
 
+bool CumulativePosting::rememberYear(int run)
+{
+    // The month adds what its rows were posted with (a merged bonus is in their income); the
+    // year's sums are read again from the rows when anything else of the month counts too.
+    YearToDateStore store(m_db);
+    const auto oneSheet = store.monthIsOneSheet(m_year, m_month, run);
+    if (!oneSheet) {
+        return false;
+    }
+    return *oneSheet ? store.remember(m_year, m_month, m_withholding.yearToDate(), m_added)
+                     : store.remember(m_year, m_month);
+}
+
 } // namespace
 
 PostResult PostCumulativeSheet(Database &db, const TaxRates &rates, const QString &postingDate,
@@ -221,10 +242,11 @@ PostResult PostCumulativeSheet(Database &db, const TaxRates &rates, const QStrin
         }
     }
     progress.finish();
+    // The next month withheld the cumulative way starts from the year's sums kept here.
     if (error.isEmpty() &&
         (!MarkMonthPosted(db, year, month, int(posting.rows().size()), posting.bonusPaid(),
                           postingDate, u'，' + TaxMethodName(TaxMethod::Cumulative)) ||
-         !tx.commit())) {
+         !posting.rememberYear(run) || !tx.commit())) {
         error = db.lastError();
     }
     if (!error.isEmpty()) {

@@ -38,6 +38,10 @@ private:
     int m_year = 0;
     int m_month = 0;
     QHash<QString, YearToDate> m_yearToDate;
+
+public:
+    // The year before the month, by EmpCodeKey, as read.
+    const QHash<QString, YearToDate> &yearToDate() const { return m_yearToDate; }
     QHash<QString, TaxProfile> m_profiles;
     QSet<qint64> m_merged;
     QDate m_separateUntil;

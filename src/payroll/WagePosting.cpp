@@ -5,7 +5,6 @@
 #include "db/Database.h"
 #include "db/OperationLog.h"
 #include "payroll/CumulativePosting.h"
-#include "payroll/YearToDateStore.h"
 #include "payroll/PayrollTexts.h"
 #include "payroll/WageComputation.h"
 #include "payroll/WageItemStore.h"
@@ -179,10 +178,6 @@ bool PostWageSheet(Database &db, const TaxRates &rates, MessageService &messages
         *method == TaxMethod::Cumulative
             ? PostCumulativeSheet(db, rates, postingDate, year, month, run, *rows, progress)
             : PostWageRows(db, rates, postingDate, *rows, year, month, progress);
-    // The next month withheld the cumulative way starts from the year's sums kept here.
-    if (result.ok && *method == TaxMethod::Cumulative && !YearToDateStore(db).remember(year, month)) {
-        result = failed(db.lastError());
-    }
     if (result.ok && !tx.commit()) {
         result = failed(db.lastError());
     }

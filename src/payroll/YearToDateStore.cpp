@@ -11,6 +11,8 @@
 #include <QMap>
 #include <QPair>
 
+#include <algorithm>
+
 namespace {
 
 // The sum of one group's columns on the wage row `w` ("0" for an empty group).
@@ -303,6 +305,59 @@ bool YearToDateStore::remember(int year, int month)
     for (auto it = added->constBegin(); it != added->constEnd(); ++it) {
         (*sums)[it.key()].beforeMonth += it.value().beforeMonth;
     }
+    QHash<QString, YearToDate> all;
+    all.reserve(sums->size());
+    for (auto it = sums->constBegin(); it != sums->constEnd(); ++it) {
+        all.insert(it.key(), it.value().beforeMonth);
+    }
+    return write(year, month, all);
+}
+
+bool YearToDateStore::remember(int year, int month, const QHash<QString, YearToDate> &before,
+                               const QHash<QString, YearToDate> &added)
+{
+    if (m_db.isServer()) {
+        return true;
+    }
+    if (!ensureTables()) {
+        return false;
+    }
+    QHash<QString, YearToDate> through = before;
+    for (auto it = added.constBegin(); it != added.constEnd(); ++it) {
+        through[it.key()] += it.value();
+    }
+    return write(year, month, through);
+}
+
+std::optional<bool> YearToDateStore::monthIsOneSheet(int year, int month, int run)
+{
+    // Back pay paid in the month (its rows and its ledger rows), and sheets of other runs.
+    const QList<QPair<QString, QVariantList>> probes{
+        {QStringLiteral("select 1 from ReissueMonth where CurrYear = ? and CurrMonth = ? limit 1"),
+         {year, month}},
+        {QStringLiteral("select 1 from TaxIncome where TaxYear = ? and TaxMonth = ? and "
+                        "TaxType = ? limit 1"),
+         {year, month, kBackPayTaxType}},
+        {QStringLiteral("select 1 from Wage where WageYear = ? and WageMonth = ? and "
+                        "WageTimes < ? limit 1"),
+         {year, month, run}},
+        {QStringLiteral("select 1 from Wage where WageYear = ? and WageMonth = ? and "
+                        "WageTimes > ? limit 1"),
+         {year, month, run}}};
+    for (const auto &[sql, params] : probes) {
+        const auto r = m_db.query(sql, params);
+        if (!r) {
+            return std::nullopt;
+        }
+        if (!r->isEmpty()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool YearToDateStore::write(int year, int month, const QHash<QString, YearToDate> &sums)
+{
     // Written anew in plain inserts: replacing rows one by one would give every statement a
     // statement journal, each page of it enciphered.
     const QString sumTable = QuoteIdent(kSumTable);
@@ -311,19 +366,22 @@ bool YearToDateStore::remember(int year, int month)
         !m_db.exec(QStringLiteral("delete from %1 where TaxYear = ?").arg(sumTable), {year})) {
         return false;
     }
-    Statement write = m_db.prepare(
+    Statement insert = m_db.prepare(
         QStringLiteral("insert into %1 (TaxYear, EmpId, Income, TaxFree, Special, Withheld, "
                        "Bonuses) values (?, ?, ?, ?, ?, ?, ?)")
             .arg(sumTable));
-    if (!write.isValid()) {
+    if (!insert.isValid()) {
         return false;
     }
-    for (auto it = sums->constBegin(); it != sums->constEnd(); ++it) {
-        const YearToDate &r = it.value().beforeMonth;
-        if (!write.bindAll({year, it.key(), qint64(r.income.raw()), qint64(r.taxFree.raw()),
-                            qint64(r.special.raw()), qint64(r.withheld.raw()),
-                            r.separateBonusTaken ? 1 : 0}) ||
-            !write.exec()) {
+    // In the order of the key, so that the table grows at its end.
+    QStringList codes = sums.keys();
+    std::sort(codes.begin(), codes.end());
+    for (const QString &code : codes) {
+        const YearToDate &r = sums[code];
+        if (!insert.bindAll({year, code, qint64(r.income.raw()), qint64(r.taxFree.raw()),
+                             qint64(r.special.raw()), qint64(r.withheld.raw()),
+                             r.separateBonusTaken ? 1 : 0}) ||
+            !insert.exec()) {
             return false;
         }
     }

@@ -44,6 +44,15 @@ public:
     // the month added to the kept sums when they reach the month before, else the year read
     // again. Does nothing on a server. False when the engine failed.
     bool remember(int year, int month);
+    // The same when the posting knows what its month adds: the sums through `month` are
+    // `before` (the months before it, as the posting read them in its transaction) and `added`
+    // (what its rows add, by EmpCodeKey), nothing read again. Only for a month whose one sheet
+    // is all it counts (monthIsOneSheet). Does nothing on a server.
+    bool remember(int year, int month, const QHash<QString, YearToDate> &before,
+                  const QHash<QString, YearToDate> &added);
+    // Whether the sheet `run` is all that `month` counts in the year: no back pay paid in the
+    // month and no sheet of another run. Nothing when the engine failed.
+    std::optional<bool> monthIsOneSheet(int year, int month, int run);
     // Forgets the kept sums of `year` that include `month`: for whatever adds rows of that
     // month to the ledger's wage, bonus or back-pay income or to the back pay paid.
     bool forget(int year, int month);
@@ -58,6 +67,8 @@ private:
     std::optional<QHash<QString, YearToDateRow>> readRows(int year, int from, int month,
                                                           bool withMonth);
     bool ensureTables();
+    // Writes `sums` (by EmpCodeKey) as the year's through `month`.
+    bool write(int year, int month, const QHash<QString, YearToDate> &sums);
 
     Database &m_db;
 };

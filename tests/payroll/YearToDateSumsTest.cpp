@@ -6,7 +6,9 @@
 #include "CumulativeFixture.h"
 
 #include "db/Database.h"
+#include "payroll/WageSheet.h"
 #include "payroll/YearToDateStore.h"
+#include "tax/TaxSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -176,6 +178,109 @@ TEST_F(YearToDateSums, WithATriggerGoneTheSumsAreNotTrustedUntilPostingMakesThem
     EXPECT_EQ(yearBefore(f.db(), 4).withheld, Y("450"));
     exec(QStringLiteral("update TaxIncome set TaxMoney = 1500000 where TaxMonth = 1"));
     EXPECT_EQ(through(), std::nullopt);
+}
+
+} // namespace
+
+namespace {
+
+// The year through `month` as kept, and as the rows say it (the kept sums set aside for the
+// reading, then put back).
+void expectKeptAsTheRowsSay(CumulativeFixture &f, int month)
+{
+    YearToDateStore store(f.db());
+    ASSERT_EQ(store.rememberedThrough(2026), month);
+    const auto kept = store.read(2026, month + 1);
+    std::optional<QHash<QString, YearToDateRow>> fromRows;
+    {
+        Transaction tx(f.db());
+        ASSERT_TRUE(store.forget(2026, 1));
+        fromRows = store.read(2026, month + 1);
+    }
+    ASSERT_TRUE(kept && fromRows);
+    ASSERT_EQ(store.rememberedThrough(2026), month);
+    EXPECT_EQ(kept->keys().size(), fromRows->keys().size()) << "month " << month;
+    for (auto it = fromRows->constBegin(); it != fromRows->constEnd(); ++it) {
+        const YearToDate k = kept->value(it.key()).beforeMonth;
+        const YearToDate &r = it.value().beforeMonth;
+        EXPECT_EQ(k.income, r.income) << it.key().toStdString() << " month " << month;
+        EXPECT_EQ(k.taxFree, r.taxFree) << it.key().toStdString() << " month " << month;
+        EXPECT_EQ(k.special, r.special) << it.key().toStdString() << " month " << month;
+        EXPECT_EQ(k.withheld, r.withheld) << it.key().toStdString() << " month " << month;
+        EXPECT_EQ(k.separateBonusTaken, r.separateBonusTaken) << it.key().toStdString();
+    }
+}
+
+TEST(YearToDateSumsKept, WhatEachPostingAddsIsWhatItsRowsSay)
+{
+    CumulativeFixture f;
+    if (f.db().isServer()) {
+        GTEST_SKIP() << "a server reads the year from its rows";
+    }
+    const QString Bonus = QStringLiteral("一次性奖金");
+    // From March a bonus can no longer be taxed on its own.
+    ASSERT_EQ(SaveSeparateBonusUntil(f.db(), QDate(2026, 2, 28)), SettingsSave::Saved);
+    f.addEmployee(QStringLiteral("E1"), QStringLiteral("张三"));
+    f.addEmployee(QStringLiteral("E2"), QStringLiteral("李四"));
+    f.addEmployee(QStringLiteral("E3"), QStringLiteral("王五"));
+    f.addEmployee(QStringLiteral("F1"), QStringLiteral("Smith"), QStringLiteral("外方"));
+    const QStringList all{QStringLiteral("E1"), QStringLiteral("E2"), QStringLiteral("E3"),
+                          QStringLiteral("F1")};
+
+    // January: a bonus on its own (E3) and a non-resident's (F1), funds paid by all.
+    f.generate(1);
+    for (const QString &e : all) {
+        ASSERT_TRUE(f.set(1, e, QStringLiteral("基本工资"), "12000"));
+        ASSERT_TRUE(f.set(1, e, QStringLiteral("养老保险金"), "960"));
+    }
+    ASSERT_TRUE(f.set(1, QStringLiteral("E3"), Bonus, "30000"));
+    ASSERT_TRUE(f.set(1, QStringLiteral("F1"), Bonus, "18000"));
+    ASSERT_TRUE(f.post(1));
+    expectKeptAsTheRowsSay(f, 1);
+
+    // February: E2's bonus merged by the clerk; E1 not paid.
+    f.generate(2);
+    for (const QString &e : all.mid(1)) {
+        ASSERT_TRUE(f.set(2, e, QStringLiteral("基本工资"), "15000"));
+    }
+    ASSERT_TRUE(f.set(2, QStringLiteral("E2"), Bonus, "10000"));
+    {
+        WageSheet sheet(f.db(), f.rates());
+        ASSERT_TRUE(sheet.load(2026, 2, 1));
+        const int row = sheet.findEmployee(QStringLiteral("E2"));
+        ASSERT_GE(row, 0);
+        ASSERT_TRUE(sheet.setBonusMerged(f.messages(), row, true));
+    }
+    ASSERT_TRUE(f.post(2));
+    expectKeptAsTheRowsSay(f, 2);
+
+    // March: a bonus merged because the separate way has ended (E1), and back pay paid in the
+    // month (E3), which the year then takes from the rows.
+    f.generate(3);
+    for (const QString &e : all) {
+        ASSERT_TRUE(f.set(3, e, QStringLiteral("基本工资"), "9000"));
+    }
+    ASSERT_TRUE(f.set(3, QStringLiteral("E1"), Bonus, "5000"));
+    ASSERT_TRUE(f.post(3));
+    expectKeptAsTheRowsSay(f, 3);
+    ASSERT_TRUE(f.db().exec(QStringLiteral(
+        "insert into ReissueMonth (CurrYear, CurrMonth, ReissueYear, ReissueMonth, EmpId, "
+        "ReissueMoney) values (2026, 4, 2026, 2, 'E3', 20000000)")));
+    ASSERT_TRUE(f.db().exec(QStringLiteral(
+        "insert into TaxIncome (TaxYear, TaxMonth, TaxType, EmpId, Income, TaxMoney) values "
+        "(2026, 4, '补发工资', 'E3', 20000000, 2000000)")));
+    f.payMonth(4, all, "11000", "880");
+    expectKeptAsTheRowsSay(f, 4);
+    // What April added by hand for E3: 11000 of wages and 2000 of back pay; 200 withheld on
+    // the back pay besides the wages' tax.
+    const auto april = YearToDateStore(f.db()).read(2026, 5);
+    const auto march = YearToDateStore(f.db()).read(2026, 4);
+    ASSERT_TRUE(april && march);
+    const QString e3 = QStringLiteral("E3").toCaseFolded();
+    EXPECT_EQ(april->value(e3).beforeMonth.income - march->value(e3).beforeMonth.income,
+              Y("13000"));
+    EXPECT_EQ(april->value(e3).beforeMonth.withheld - march->value(e3).beforeMonth.withheld,
+              Y("200") + f.ledgerTax(4, QStringLiteral("E3")));
 }
 
 } // namespace
