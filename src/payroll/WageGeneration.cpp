@@ -207,19 +207,13 @@ bool Generation::run(bool copy, bool replaceDraft, Progress &progress)
     if (m_copy && !readPrevious()) {
         return false;
     }
-    auto employees = store.sheetEmployees(m_copy);
-    if (!employees) {
-        return fail(m_db.lastError());
-    }
     // A month withheld the cumulative way is written in the order of the codes: the index of
     // codes then takes the month's rows in one pass over its pages rather than 100,000 jumps
     // across the year's (the sheet shows them by department whatever their order). A month of
     // the delivered way keeps the order it was always written in.
-    if (*method == TaxMethod::Cumulative) {
-        std::stable_sort(employees->begin(), employees->end(),
-                         [](const SheetEmployee &a, const SheetEmployee &b) {
-                             return a.empId < b.empId;
-                         });
+    const auto employees = store.sheetEmployees(m_copy, *method == TaxMethod::Cumulative);
+    if (!employees) {
+        return fail(m_db.lastError());
     }
     WageRowWriter writer(m_db, m_layout);
     progress.begin(WageText::GenerateCaption, WageText::GenerateHint, int(employees->size()));

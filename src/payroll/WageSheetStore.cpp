@@ -222,7 +222,8 @@ std::optional<std::optional<WageRow>> WageSheetStore::readRow(const WageSheetLay
     return std::optional<WageRow>(std::move(rows->front()));
 }
 
-std::optional<std::vector<SheetEmployee>> WageSheetStore::sheetEmployees(bool withTempStaff)
+std::optional<std::vector<SheetEmployee>> WageSheetStore::sheetEmployees(bool withTempStaff,
+                                                                         bool byCode)
 {
     QString sql = QStringLiteral("select a.EmpName, a.EmpID, a.EmpType, b.DeptName, b.DeptID "
                                  "from Employee a, Department b where a.DeptID = b.DeptID and "
@@ -232,7 +233,8 @@ std::optional<std::vector<SheetEmployee>> WageSheetStore::sheetEmployees(bool wi
         sql += QStringLiteral(" and a.DeptID <> ?");
         params << kTempDeptId;
     }
-    sql += QStringLiteral(" order by b.DeptName collate PINYIN, a.EmpName collate PINYIN");
+    sql += byCode ? QStringLiteral(" order by a.EmpID")
+                  : QStringLiteral(" order by b.DeptName collate PINYIN, a.EmpName collate PINYIN");
     Statement st = m_db.prepare(sql);
     if (!st.isValid() || !st.bindAll(params)) {
         return std::nullopt;

@@ -94,7 +94,9 @@ public:
     std::optional<std::optional<WageRow>> readRow(const WageSheetLayout &layout, qint64 wageId);
     // The employees in service and not flagged deleted, with their department's name, by
     // department name and employee name; the temporary staff only when asked for.
-    std::optional<std::vector<SheetEmployee>> sheetEmployees(bool withTempStaff);
+    // `byCode`: in the order of the codes instead of department and name.
+    std::optional<std::vector<SheetEmployee>> sheetEmployees(bool withTempStaff,
+                                                             bool byCode = false);
     // The amounts of a sheet's rows by employee code, for the columns asked for (a column the
     // table lacks reads as 0): the copy's source.
     std::optional<std::vector<std::pair<QString, std::vector<Money>>>>
