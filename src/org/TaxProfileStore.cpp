@@ -15,11 +15,14 @@ std::optional<std::vector<std::pair<QString, TaxProfile>>> TaxProfileStore::all(
     std::vector<std::pair<QString, TaxProfile>> profiles;
     QHash<QString, std::size_t> index;
     while (st.next()) {
+        QString empId = st.text(0);
         TaxProfile p;
         p.status = TaxStatusOf(st.text(2), st.text(1));
-        p.startDate = QDate::fromString(st.text(3), Qt::ISODate);
-        index.insert(st.text(0), profiles.size());
-        profiles.emplace_back(st.text(0), std::move(p));
+        if (!st.isNull(3)) {
+            p.startDate = QDate::fromString(st.text(3), Qt::ISODate);
+        }
+        index.insert(empId, profiles.size());
+        profiles.emplace_back(std::move(empId), std::move(p));
     }
     if (!st.ok()) {
         return std::nullopt;

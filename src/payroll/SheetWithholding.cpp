@@ -32,7 +32,7 @@ bool SheetWithholding::read(Database &db, int year, int month, int run, TaxMetho
     }
     const auto settings = TaxSettingsStore(db).load();
     const auto yearToDate = YearToDateStore(db).read(year, month);
-    const auto profiles = TaxProfileStore(db).all();
+    auto profiles = TaxProfileStore(db).all();
     const auto merged = WageSheetStore(db).mergedBonusRows(year, month, run);
     if (!settings || !yearToDate || !profiles || !merged) {
         return false;
@@ -43,8 +43,8 @@ bool SheetWithholding::read(Database &db, int year, int month, int run, TaxMetho
         m_yearToDate.insert(it.key(), it.value().beforeMonth);
     }
     m_profiles.reserve(int(profiles->size()));
-    for (const auto &[empId, profile] : *profiles) {
-        m_profiles.insert(EmpCodeKey(empId), profile);
+    for (auto &[empId, profile] : *profiles) {
+        m_profiles.insert(EmpCodeKey(empId), std::move(profile));
     }
     m_merged = *merged;
     return true;
