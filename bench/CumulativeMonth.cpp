@@ -3,7 +3,9 @@
 // computing every row and posting it, beside the same raw-insert floors as the delivered month
 // (PayrollFloors.h). Eleven posted months lie before it, so every phase reads the year so far
 // (1.1 million wage and ledger rows), as posting leaves them: with the year's sums kept through
-// November; each should stay within 3 times its floor. MonthFromRows: the same month when the
+// November; each should stay within 3 times its floor (generate_x, compute_x; posting, which
+// writes every wage row of the month again besides the ledger's, against both floors together,
+// post_both_x, as the delivered month's benchmark judges it). MonthFromRows: the same month when the
 // sums are not kept (the year read from its rows, as after a change to an earlier month);
 // MonthByTheMonth: the delivered month on the same file.
 //
