@@ -5,9 +5,9 @@
 // (1.1 million wage and ledger rows), as posting leaves them: with the year's sums kept through
 // November; each should stay within 3 times its floor (generate_x, compute_x; posting, which
 // writes every wage row of the month again besides the ledger's, against both floors together,
-// post_both_x, as the delivered month's benchmark judges it). MonthFromRows: the same month when the
-// sums are not kept (the year read from its rows, as after a change to an earlier month);
-// MonthByTheMonth: the delivered month on the same file.
+// post_both_x, as the delivered month's benchmark judges it). MonthFromRows: the same month
+// when the sums are not kept (the year read from its rows, as after a change to an earlier
+// month); MonthByTheMonth: the delivered month on the same file.
 //
 // EditOneRow: typing one amount into a cumulative sheet of 100 and of 100,000 rows (the row
 // computed from the year read when the sheet was loaded, written, the totals moved); the two
