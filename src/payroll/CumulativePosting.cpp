@@ -16,33 +16,11 @@
 
 #include <QHash>
 
-#include <algorithm>
-#include <utility>
-
 namespace {
 
 PostResult failed(const QString &cause)
 {
     return {false, false, cause};
-}
-
-// The rows in the order of their employee codes. The ledger's index of codes then takes the
-// month's rows as one pass over its pages instead of 100,000 jumps across a year of them,
-// which keeps it in the page cache and writes each of its pages once.
-std::vector<WageRow> inCodeOrder(std::vector<WageRow> rows)
-{
-    std::vector<std::pair<QString, std::size_t>> keys;
-    keys.reserve(rows.size());
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        keys.emplace_back(rows[i].empId(), i);
-    }
-    std::sort(keys.begin(), keys.end());
-    std::vector<WageRow> sorted;
-    sorted.reserve(rows.size());
-    for (const auto &key : keys) {
-        sorted.push_back(std::move(rows[key.second]));
-    }
-    return sorted;
 }
 
 Money amountOf(const WageSheetLayout &layout, const WageRow &row, const QString &column)
@@ -99,12 +77,14 @@ bool CumulativePosting::prepare(int run, const std::vector<PostingRow> &employee
         return false;
     }
     m_layout = WageSheetLayout(*items);
-    auto rows = store.readRows(m_layout, m_year, m_month, run);
+    // In the order of the codes: the ledger's index of codes then takes the month's rows in one
+    // pass over its pages instead of 100,000 jumps across a year of them.
+    auto rows = store.readRows(m_layout, m_year, m_month, run, true);
     if (!rows || !m_withholding.read(m_db, m_year, m_month, run, TaxMethod::Cumulative)) {
         error = m_db.lastError();
         return false;
     }
-    m_rows = inCodeOrder(std::move(*rows));
+    m_rows = std::move(*rows);
     for (const PostingRow &p : employees) {
         if (p.employee) {
             m_employees.insert(EmpCodeKey(p.empId), *p.employee);

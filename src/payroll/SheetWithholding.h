@@ -32,16 +32,14 @@ public:
     bool isMerged(qint64 wageId) const { return m_merged.contains(wageId); }
     void setMerged(qint64 wageId, bool merged);
     bool separateBonusAllowed() const;
+    // The year before the month, by EmpCodeKey, as read.
+    const QHash<QString, YearToDate> &yearToDate() const { return m_yearToDate; }
 
 private:
     TaxMethod m_method = TaxMethod::Monthly;
     int m_year = 0;
     int m_month = 0;
     QHash<QString, YearToDate> m_yearToDate;
-
-public:
-    // The year before the month, by EmpCodeKey, as read.
-    const QHash<QString, YearToDate> &yearToDate() const { return m_yearToDate; }
     QHash<QString, TaxProfile> m_profiles;
     QSet<qint64> m_merged;
     QDate m_separateUntil;

@@ -197,7 +197,8 @@ std::optional<std::vector<WageRow>> WageSheetStore::rowsWhere(const WageSheetLay
 }
 
 std::optional<std::vector<WageRow>> WageSheetStore::readRows(const WageSheetLayout &layout,
-                                                             int year, int month, int run)
+                                                             int year, int month, int run,
+                                                             bool byCode)
 {
     QString condition = QStringLiteral("WageYear = ? and WageMonth = ?");
     QVariantList params{year, month};
@@ -205,7 +206,9 @@ std::optional<std::vector<WageRow>> WageSheetStore::readRows(const WageSheetLayo
         condition += QStringLiteral(" and WageTimes = ?");
         params << run;
     }
-    return rowsWhere(layout, condition + QStringLiteral(" order by DeptName collate PINYIN, EmpId"),
+    return rowsWhere(layout,
+                     condition + (byCode ? QStringLiteral(" order by EmpId")
+                                         : QStringLiteral(" order by DeptName collate PINYIN, EmpId")),
                      params);
 }
 

@@ -87,9 +87,10 @@ public:
     std::optional<bool> bonusPaid(int year, int month);
 
     // The rows of one sheet (run 0: every run of the month), by department name and employee
-    // code, with the amounts of the layout's columns (a column the table lacks reads as 0).
+    // code (`byCode`: by employee code alone), with the amounts of the layout's columns (a
+    // column the table lacks reads as 0).
     std::optional<std::vector<WageRow>> readRows(const WageSheetLayout &layout, int year, int month,
-                                                 int run);
+                                                 int run, bool byCode = false);
     // One row by its WageID as it is stored now; none when it is gone.
     std::optional<std::optional<WageRow>> readRow(const WageSheetLayout &layout, qint64 wageId);
     // The employees in service and not flagged deleted, with their department's name, by

@@ -29,8 +29,9 @@ struct YearToDateRow
 // items, merged bonuses and the item catalogue; what adds ledger or back-pay rows, or writes
 // posted wage rows, calls forget() itself in its transaction (back pay's posting; a wage
 // posting of the cumulative method makes the sums anew, and one of the delivered method posts
-// a month after every month they hold, since a month with a posted sheet is never posted again). The sums are used only while every trigger is there. On a
-// server the year is always read from its rows.
+// a month after every month they hold, since a month with a posted sheet is never posted
+// again). The sums are used only while every trigger is there. On a server the year is always
+// read from its rows.
 class YearToDateStore
 {
 public:
